@@ -1,0 +1,18 @@
+#include "app/SysServerUtils.h"
+
+#include "app/UiHost.h"
+
+#include <QDateTime>
+
+QString syss_FormatMemoLine(const QString &xMessage, TLogMessageType type, TLogDirection direction,
+                            const QDateTime &at) {
+    static const char *const typePrefix[] = {" ", "? ", "! "};
+    static const char *const directionPrefix[] = {" ", "<- ", "-> "};
+    return QLatin1String(typePrefix[type]) + QLatin1String(directionPrefix[direction]) + QLatin1Char('[') +
+           at.toString(QStringLiteral("MM/dd-HH:mm:ss")) + QStringLiteral("]  ") + xMessage;
+}
+
+void syss_WriteMemo(const QString &xMessage, TLogMessageType LogMessageType, TLogDirection LogDirection) {
+    uiHost().appendLogLine(syss_FormatMemoLine(xMessage, LogMessageType, LogDirection, QDateTime::currentDateTime()));
+    uiHost().processMessages();
+}

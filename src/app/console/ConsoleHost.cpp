@@ -1,0 +1,58 @@
+#include "app/console/ConsoleHost.h"
+
+#include "app/SysServerUtils.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <cstdio>
+
+namespace {
+
+// Line breaks inside a message would split one event over several log lines.
+QString oneLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.trimmed();
+}
+
+} // namespace
+
+bool ConsoleHost::setLogFile(const QString &logFile) {
+    if (logFile.isEmpty())
+        return true;
+    m_log.setFileName(logFile);
+    return m_log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+void ConsoleHost::appendLogLine(const QString &line) {
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    std::fflush(stdout);
+    if (m_log.isOpen()) {
+        m_log.write(bytes);
+        m_log.flush();
+    }
+}
+
+void ConsoleHost::showErrorDialog(const ErrorDialogContent &c) {
+    QString text = QStringLiteral("System Error %1: %2 | Program Name: %3 | Routine: %4 | %5")
+                       .arg(c.errorNo, oneLine(c.message), c.prgName, c.routine, c.versionPanel);
+    if (!c.comment.isEmpty())
+        text += QStringLiteral(" | Suggestions / Solutions: ") + oneLine(c.comment);
+    if (!c.logMessage.isEmpty())
+        text += QStringLiteral(" | Log Message: ") + oneLine(c.logMessage);
+    appendLogLine(syss_FormatMemoLine(text, lmtError, ldIn, QDateTime::currentDateTime()));
+}
+
+void ConsoleHost::showMessage(MessageKind kind, const QString &text) {
+    static const char *const captions[] = {"Error", "Warning", "Information"};
+    appendLogLine(syss_FormatMemoLine(QLatin1String(captions[static_cast<int>(kind)]) + QStringLiteral(": ") + oneLine(text),
+                                      lmtError, ldIn, QDateTime::currentDateTime()));
+}
+
+void ConsoleHost::processMessages() {
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}

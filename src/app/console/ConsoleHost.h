@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/UiHost.h"
+
+#include <QFile>
+#include <QString>
+
+// Headless host: every activity-log line goes to stdout and, when set, is appended to a log file;
+// a dialog or message box becomes an error line carrying all its fields. Nothing ever waits.
+class ConsoleHost : public UiHost {
+public:
+    // logFile may be empty. Returns false when the log file cannot be opened for appending.
+    bool setLogFile(const QString &logFile);
+
+    void showErrorDialog(const ErrorDialogContent &content) override;
+    void showMessage(MessageKind kind, const QString &text) override;
+    void appendLogLine(const QString &line) override;
+    void processMessages() override;
+    void setCursor(CursorKind) override {}
+    void setControlText(const QString &, const QString &) override {}
+    void setControlVisible(const QString &, bool) override {}
+    void setControlHeight(const QString &, int) override {}
+    void setStatusPanel(int, const QString &) override {}
+    void setTitle(const QString &) override {}
+    void closeWindow() override { m_closeRequested = true; }
+
+    bool closeRequested() const { return m_closeRequested; }
+
+private:
+    QFile m_log;
+    bool m_closeRequested = false;
+};

@@ -1,0 +1,140 @@
+#include "common/SysFuncGlobal.h"
+
+#include "app/UiHost.h"
+#include "common/SysMachine.h"
+#include "context/SysDataModel.h"
+#include "db/CMN001.h"
+#include "db/DataUCMN.h"
+#include "db/SqlBatch.h"
+#include "db/platform/DbError.h"
+#include "db/platform/Query.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTime>
+
+int sfg_StrToInt(const QString &text) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
+}
+
+void sfg_InitGlobalVars() {
+    QString home = gHomeDir;
+    if (home.isEmpty())
+        home = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    gEXEPath = QDir(home).absolutePath() + QLatin1Char('/');
+    gEXEName = QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : QString();
+    gPCName = sm_GetPCName();
+    gVersion = sm_Version();
+
+    gErrorMsg.clear();
+    gErrorComment.clear();
+    gPendingLogMsg.clear();
+    gEXETitle.clear();
+    gSystemVersion.clear();
+
+    gSQL.clear();
+    gSQL2.clear();
+    gParameters.clear();
+    gVatRates.clear();
+    gAccessRules.clear();
+    gRepAccessRules.clear();
+
+    for (const char *folder : {"TEMP", "SQL", "LOGS", "PDF", "Upgrades", "Session"})
+        QDir().mkpath(gEXEPath + QLatin1String(folder));
+}
+
+QString sfg_GetServerDate() {
+    QString result = QStringLiteral("Not Found");
+    Query query(QStringLiteral("ServerDate"), &cData->KorvaneCommon);
+    query.sql() << QStringLiteral("SELECT current_timestamp as SDate");
+    try {
+        query.open();
+        if (!query.isEmpty())
+            result = sfg_StripCodeSpace(query.fieldByName(QStringLiteral("SDate")).asString());
+    } catch (const DbError &e) {
+        sfg_ErrorDlg(QStringLiteral("999999"), QStringLiteral("SQL Error on Table: XXXXX :-\r") + e.message(),
+                     QStringLiteral("DataUCMN"), QString());
+        throw;
+    }
+    return result;
+}
+
+QString sfg_Date(int xAddDays) {
+    const QString server = sfg_GetServerDate();
+    const QDate date = QDate::fromString(server, QStringLiteral("yyyy/MM/dd"));
+    if (!date.isValid())
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(server));
+    return date.addDays(xAddDays).toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString sfg_Time() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+
+QString sfg_StripCodeSpace(const QString &xString) {
+    QString result;
+    for (QChar c : xString) {
+        if (c == QLatin1Char(' '))
+            break;
+        result = (result + c).trimmed();
+    }
+    return result;
+}
+
+QString sfg_PADL(const QString &xString, QChar xChar, int xLength) {
+    if (xString.size() >= xLength)
+        return xString;
+    return QString(xLength - xString.size(), xChar) + xString;
+}
+
+void sfg_ResetParamFields(const QString &xType) {
+    const bool all = xType.isEmpty();
+    if (all || xType == QLatin1String("S")) {
+        for (QString *s : {&gSParam1, &gSParam2, &gSParam3, &gSParam4, &gSParam5, &gSParam6, &gSParam7, &gSParam8,
+                           &gSParam9, &gSParam10, &gSParam11, &gSParam12, &gSParam13, &gSParam14, &gSParam15})
+            s->clear();
+    }
+    if (all || xType == QLatin1String("I")) {
+        for (int *i : {&gIParam1, &gIParam2, &gIParam3, &gIParam4, &gIParam5, &gIParam6, &gIParam7, &gIParam8,
+                       &gIParam9, &gIParam10, &gIParam11, &gIParam12})
+            *i = 0;
+    }
+    if (all || xType == QLatin1String("D")) {
+        for (double *d : {&gDParam1, &gDParam2, &gDParam3, &gDParam4, &gDParam5, &gDParam6, &gDParam7, &gDParam8,
+                          &gDParam9, &gDParam10, &gDParam11, &gDParam12})
+            *d = 0.0;
+    }
+    if (all || xType == QLatin1String("B")) {
+        for (bool *b : {&gBParam1, &gBParam2, &gBParam3, &gBParam4, &gBParam5, &gBParam6})
+            *b = false;
+    }
+}
+
+void sfg_SetCursor(const QString &xType) {
+    const QString type = xType.toUpper();
+    if (type == QLatin1String("RESET"))
+        uiHost().setCursor(CursorKind::Default);
+    else if (type == QLatin1String("BUSY"))
+        uiHost().setCursor(CursorKind::Busy);
+    else if (type == QLatin1String("HAND"))
+        uiHost().setCursor(CursorKind::Hand);
+    else if (type == QLatin1String("SQL"))
+        uiHost().setCursor(CursorKind::Sql);
+    uiHost().processMessages();
+}
+
+int sfg_TimeToSec(const QString &xTime) {
+    if (xTime.trimmed().isEmpty())
+        return 0;
+    const qsizetype colon = xTime.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(xTime));
+    const int hours = sfg_StrToInt(xTime.left(colon));
+    const int minutes = sfg_StrToInt(xTime.mid(colon + 1, 2));
+    const int seconds = sfg_StrToInt(xTime.right(2));
+    return hours * 3600 + minutes * 60 + seconds;
+}

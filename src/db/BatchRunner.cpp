@@ -1,0 +1,30 @@
+#include "db/BatchRunner.h"
+
+#include "app/UiHost.h"
+#include "db/SqlErrorFile.h"
+#include "db/platform/Connection.h"
+#include "db/platform/DbError.h"
+
+bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text, const QString &errorFile,
+                          bool reportInBox) {
+    connection.startTransaction();
+    holder = text;
+    try {
+        connection.executeBatch(holder);
+        connection.commit();
+        return true;
+    } catch (const DbError &e) {
+        if (connection.inTransaction()) {
+            try {
+                connection.rollback();
+            } catch (const DbError &) {
+                // The failed batch is what the operator needs to see; a failed rollback ends
+                // with the connection's own transaction anyway.
+            }
+        }
+        sfg_SaveSQLErrorFile(errorFile, holder);
+        if (reportInBox)
+            uiHost().showMessage(MessageKind::Error, QStringLiteral("SQL Error\r") + e.message());
+        return false;
+    }
+}

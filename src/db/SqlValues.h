@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The one way values are written into statement text.
+
+// 'text' with every inner quote doubled: O'Neil -> 'O''Neil'.
+QString QuotedStr(const QString &value);
+
+// Each value quoted, joined by ", ": the literal list that follows IN / NOT IN.
+QString QuotedStrArray(const QStringList &xValues);
+
+// General float-to-text form: at most 15 significant digits, "." separator, no thousands
+// separator, no trailing zeros: 12.5 -> "12.5", 100 -> "100".
+QString sfg_FloatToStr(double value);
+
+// "yyyy/MM/dd" and "HH:mm:ss", the program's text formats for dates and times.
+QString sfg_DateToStr(const QDate &date);
+QString sfg_TimeToStr(const QTime &time);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The machine settings file, shared with the suite's other programs on the machine.
+
+// Location: the --ini option, else $KORVANE_INI, else /etc/korvane/Korvane.ini.
+inline QString gIniFile;
+QString sfg_SettingsFilePath();
+
+inline QString gRegFmt;
+inline QString gCmnConnector, gCmnHost, gCmnUser, gCmnPswd, gCmnDBName, gCmnAzure, gSvrCatCode;
+inline QString gLocConnector, gLocHost, gLocUser, gLocPswd, gLocDBName, gLocStandAlone, gLocAzure;
+inline QString gKRVConnector, gTillHost, gTillUser, gTillPswd, gTillDBName, gTillAllowDBConnect, gTillAzure;
+inline QString gFixIP;
+
+// Reads the settings file into the globals above (and gCO, gBranch, the ODBC driver name and the
+// embedded engine's base folder). False when the file is not there.
+bool sfg_ReadSysReg();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+// Rows fetched in full: a query never keeps a driver statement open.
+struct ResultSet {
+    QStringList columns;
+    std::vector<bool> decimal;
+    std::vector<std::vector<QVariant>> rows;
+};
+
+using QueryParams = QList<QPair<QString, QVariant>>;
+
+// One driver behind a Connection. Every failure throws DbError with the driver's message.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // settings: keys of the connection text, upper-cased (SERVER, DATABASE, USER ID, PASSWORD).
+    virtual void open(const QMap<QString, QString> &settings) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual void executeBatch(const QString &text) = 0;
+    virtual ResultSet select(const QString &sql, const QueryParams &params) = 0;
+    // True when the message says the link to the server is gone.
+    virtual bool isLinkLost(const QString &message) const = 0;
+};

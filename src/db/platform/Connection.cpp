@@ -1,0 +1,98 @@
+#include "db/platform/Connection.h"
+
+#include "db/platform/ConnectionText.h"
+#include "db/platform/DbError.h"
+#include "db/platform/OdbcBackend.h"
+#include "db/platform/SqliteBackend.h"
+
+Connection::Connection(QString name) : m_name(std::move(name)) {}
+
+Connection::~Connection() { close(); }
+
+bool Connection::isEmbeddedConnector(const QString &connector) {
+    return connector.trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
+}
+
+Backend &Connection::backend() {
+    if (!m_backend || !m_backend->isOpen())
+        throw DbError(QStringLiteral("Connection %1 is not open").arg(m_name));
+    return *m_backend;
+}
+
+void Connection::open(const QString &connectionString) {
+    close();
+    m_connectionString = connectionString;
+    if (isEmbeddedConnector(m_connector))
+        m_backend = std::make_unique<SqliteBackend>();
+    else
+        m_backend = std::make_unique<OdbcBackend>();
+    try {
+        m_backend->open(parseConnectionText(connectionString));
+    } catch (...) {
+        m_backend.reset();
+        throw;
+    }
+}
+
+void Connection::close() {
+    if (m_backend) {
+        if (m_inTransaction && m_backend->isOpen()) {
+            try {
+                m_backend->rollback();
+            } catch (const DbError &) {
+                // Closing drops the transaction anyway.
+            }
+        }
+        m_backend->close();
+        m_backend.reset();
+    }
+    m_inTransaction = false;
+}
+
+bool Connection::isConnected() const { return m_backend && m_backend->isOpen(); }
+
+void Connection::startTransaction() {
+    backend().begin();
+    m_inTransaction = true;
+}
+
+void Connection::commit() {
+    backend().commit();
+    m_inTransaction = false;
+}
+
+void Connection::rollback() {
+    m_inTransaction = false;
+    backend().rollback();
+}
+
+bool Connection::reconnectAfter(const DbError &e) {
+    if (!m_reconnect || !m_backend || !m_backend->isLinkLost(e.message()))
+        return false;
+    const bool hadTransaction = m_inTransaction;
+    const QString text = m_connectionString;
+    open(text);
+    if (hadTransaction)
+        startTransaction();
+    return true;
+}
+
+void Connection::executeBatch(const QString &text) {
+    try {
+        backend().executeBatch(text);
+    } catch (const DbError &e) {
+        if (!reconnectAfter(e))
+            throw;
+        backend().executeBatch(text);
+    }
+}
+
+ResultSet Connection::select(const QString &sql, const QueryParams &params) {
+    try {
+        return backend().select(sql, params);
+    } catch (const DbError &e) {
+        // The query is reported, but the next one finds the link restored.
+        reconnectAfter(e);
+        throw;
+    }
+}

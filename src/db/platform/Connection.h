@@ -1,0 +1,52 @@
+#pragma once
+
+#include "db/platform/Backend.h"
+
+#include <QString>
+
+#include <memory>
+
+// A named database connection. The connector chooses the engine: "SQLite" (any letter case) the
+// embedded engine, anything else SQL Server over ODBC. The connection text is the one that
+// sfg_BuildUNIConnectionStr builds. Every failure throws DbError with the driver's message.
+class DbError;
+
+class Connection {
+public:
+    explicit Connection(QString name);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    const QString &name() const { return m_name; }
+    void setConnector(const QString &connector) { m_connector = connector; }
+    const QString &connector() const { return m_connector; }
+    static bool isEmbeddedConnector(const QString &connector);
+
+    // When on, a lost link is re-established: a batch is then sent again, a query reports.
+    void setReconnectOnLoss(bool on) { m_reconnect = on; }
+
+    void open(const QString &connectionString);
+    void close();
+    bool isConnected() const;
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Runs every statement of the text as one command.
+    void executeBatch(const QString &text);
+    ResultSet select(const QString &sql, const QueryParams &params);
+
+private:
+    Backend &backend();
+    bool reconnectAfter(const DbError &e);
+
+    QString m_name;
+    QString m_connector;
+    QString m_connectionString;
+    std::unique_ptr<Backend> m_backend;
+    bool m_reconnect = false;
+    bool m_inTransaction = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// Machine-level choices of the database layer, set once at start-up from the settings file.
+
+// ODBC driver name for SQL Server connections.
+inline QString gOdbcDriver = QStringLiteral("FreeTDS");
+
+// Folder against which relative embedded database paths resolve (the settings file's folder).
+inline QString gEmbeddedBaseDir;
+
+// Clock of the embedded engine's current_timestamp / GETDATE(); local time unless a test sets it.
+inline std::function<QDateTime()> gEmbeddedClock;

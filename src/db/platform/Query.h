@@ -1,0 +1,47 @@
+#pragma once
+
+#include "db/platform/Backend.h"
+#include "db/platform/Field.h"
+
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+// A named query holder on one connection. open() fetches every row at once, so any number of
+// holders may be open on one connection. Moving past the last row, or reading an empty result,
+// gives fields that read as NULL.
+class Query {
+public:
+    explicit Query(QString name, Connection *connection = nullptr);
+
+    const QString &name() const { return m_name; }
+    void setConnection(Connection *connection) { m_connection = connection; }
+    Connection *connection() const { return m_connection; }
+
+    QStringList &sql() { return m_sql; }
+    QString text() const { return m_sql.join(QLatin1Char('\n')); }
+    void setParam(const QString &name, const QVariant &value);
+
+    // Throws DbError; the holder stays closed on failure.
+    void open();
+    void close();
+    bool isActive() const { return m_active; }
+
+    bool isEmpty() const { return m_result.rows.empty(); }
+    int recordCount() const { return static_cast<int>(m_result.rows.size()); }
+    void first() { m_row = 0; }
+    void next();
+    bool eof() const { return m_row >= m_result.rows.size(); }
+    // Throws DbError when the result has no such column (letter case ignored).
+    Field fieldByName(const QString &name) const;
+
+private:
+    QString m_name;
+    Connection *m_connection;
+    QStringList m_sql;
+    QueryParams m_params;
+    ResultSet m_result;
+    size_t m_row = 0;
+    bool m_active = false;
+};

@@ -1,0 +1,167 @@
+#include "db/DataUKRV.h"
+#include "db/platform/DbError.h"
+#include "db/platform/PlatformSettings.h"
+#include "db/platform/TsqlDialect.h"
+#include "support/Estate.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class TsqlDialectTest : public EstateTest {
+protected:
+    void SetUp() override {
+        EstateTest::SetUp();
+        db = newStoreDb(QStringLiteral("store"));
+        connectStore(db);
+    }
+    Connection &conn() { return gData->Korvane; }
+    QString db;
+};
+
+TEST_F(TsqlDialectTest, QuotedLiteralsAreNeverSplitOrAltered) {
+    const QStringList values = {
+        QStringLiteral("semi;colon"),     QStringLiteral("O'Neil"),          QStringLiteral("[bracket"),
+        QStringLiteral("dash -- dash"),   QStringLiteral("two\nlines"),      QStringLiteral("/* not a comment */"),
+        QStringLiteral("WITH (NOLOCK)"),  QStringLiteral("TOP(5) current_timestamp"), QStringLiteral("'';'"),
+    };
+    QString batch;
+    for (int i = 0; i < values.size(); ++i) {
+        QString quoted = values[i];
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        batch += QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch], [BRName] ) VALUES ( 'C', '%1', '%2') ;\n")
+                     .arg(i)
+                     .arg(quoted);
+    }
+    EXPECT_EQ(TsqlDialect::splitBatch(batch).size(), values.size());
+    conn().executeBatch(batch);
+    for (int i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i].toStdString());
+        EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT BRName FROM POSVIPStores WHERE Branch = '%1'").arg(i)),
+                  values[i]);
+    }
+}
+
+TEST_F(TsqlDialectTest, IfExistsTakesTheRightBranch) {
+    const QString upsert = QStringLiteral(
+        "IF EXISTS ( SELECT [RECID] FROM POSVIPMembers WITH (NOLOCK) WHERE [VIPNo] = '7' ) "
+        "UPDATE POSVIPMembers SET [Name] = '%1' WHERE [VIPNo] = '7' "
+        "ELSE INSERT INTO POSVIPMembers ( [CO], [VIPNo], [Name] ) VALUES ( 'C', '7', '%1') ;");
+    conn().executeBatch(upsert.arg(QStringLiteral("First")));
+    conn().executeBatch(upsert.arg(QStringLiteral("Second")));
+    const auto members = estate::rows(db, QStringLiteral("SELECT VIPNo, Name FROM POSVIPMembers"));
+    ASSERT_EQ(members.size(), 1);
+    EXPECT_EQ(members[0][QStringLiteral("Name")], QStringLiteral("Second"));
+
+    // NOT EXISTS, and no ELSE: nothing happens when the probe finds a row.
+    conn().executeBatch(QStringLiteral("IF NOT EXISTS ( SELECT RECID FROM POSVIPMembers WHERE VIPNo = 7 ) "
+                                       "DELETE FROM POSVIPMembers ;"));
+    EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPMembers")).toInt(), 1);
+}
+
+TEST_F(TsqlDialectTest, TopReturnsTheLowestRowsInOrder) {
+    QString batch;
+    for (int i = 0; i < 250; ++i)
+        batch += QStringLiteral("INSERT INTO SVRTrig ( [CO], [Status] ) VALUES ( 'C', '0') ;\n");
+    conn().executeBatch(batch);
+    for (const char *form : {"TOP(200)", "TOP (200)", "TOP 200"}) {
+        SCOPED_TRACE(form);
+        const ResultSet rs = conn().select(
+            QStringLiteral("SELECT %1 * FROM SVRTrig WITH (NOLOCK)\n WHERE [Status] = '0'\n ORDER BY [RecID]").arg(form),
+            {});
+        ASSERT_EQ(rs.rows.size(), 200u);
+        const qsizetype recId = rs.columns.indexOf(QStringLiteral("RecID"));
+        EXPECT_EQ(rs.rows.front()[recId].toInt(), 1);
+        EXPECT_EQ(rs.rows.back()[recId].toInt(), 200);
+    }
+}
+
+TEST_F(TsqlDialectTest, TruncateEmptiesTheTable) {
+    conn().executeBatch(QStringLiteral("INSERT INTO POSVIPProgress ( [CO], [Code] ) VALUES ( 'C', '1') ;\n"
+                                       "INSERT INTO [dbo].[POSVIPProgress] ( [CO], [Code] ) VALUES ( 'C', '2') ;"));
+    EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPProgress")).toInt(), 2);
+    conn().executeBatch(QStringLiteral("TRUNCATE TABLE [dbo].[POSVIPProgress] ;"));
+    EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPProgress")).toInt(), 0);
+}
+
+TEST_F(TsqlDialectTest, CurrentTimestampReadsAsLocalTimeText) {
+    const QDateTime fixed(QDate(2024, 3, 1), QTime(7, 8, 9));
+    gEmbeddedClock = [fixed] { return fixed; };
+    for (const char *sql : {"SELECT current_timestamp as SDate", "SELECT GETDATE() AS SDate"}) {
+        const ResultSet rs = conn().select(QString::fromLatin1(sql), {});
+        ASSERT_EQ(rs.rows.size(), 1u);
+        EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("2024/03/01 07:08:09")) << sql;
+    }
+}
+
+TEST_F(TsqlDialectTest, UnknownConstructsFailNamingTheStatement) {
+    const QStringList statements = {
+        QStringLiteral("MERGE POSVIPStores AS t USING GSMVIPStores AS s ON t.CO = s.CO WHEN MATCHED THEN DELETE"),
+        QStringLiteral("EXEC sp_who"),
+        QStringLiteral("DECLARE @x INT"),
+        QStringLiteral("SELECT ISNULL([CO], '') FROM POSVIPStores"),
+        QStringLiteral("SELECT * FROM POSVIPStores WITH (TABLOCK)"),
+    };
+    for (const QString &sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        try {
+            conn().executeBatch(sql + QStringLiteral(" ;"));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().contains(sql)) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(TsqlDialectTest, CommentsAndSchemaPrefixesAreHarmless) {
+    conn().executeBatch(QStringLiteral("-- a comment; with a semicolon\n"
+                                       "INSERT INTO [dbo].POSVIPStores ( [CO], [Branch] ) /* ; */ VALUES ( N'C', 'B') ;"));
+    EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT CO FROM POSVIPStores")), QStringLiteral("C"));
+}
+
+TEST_F(TsqlDialectTest, MissingFileIsAConnectionFailureAndStaysMissing) {
+    const QString missing = dir.filePath(QStringLiteral("nothere.db"));
+    try {
+        gData->ConnectDB_Remote(QStringLiteral("sqlite"), QString(), missing, QString(), QString(), QStringLiteral("N"));
+        ADD_FAILURE() << "connected to a missing file";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("DataUKRV.KorvaneConnect - Failed to connect to database [%1]. Reason: ").arg(missing)))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("does not exist")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(gData->RemoteDB.isConnected());
+}
+
+TEST_F(TsqlDialectTest, WaitsForAnotherWritersLockAndUsesWal) {
+    EXPECT_EQ(estate::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    std::atomic<bool> locked{false};
+    std::thread till([&] {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("till"));
+            other.setDatabaseName(db);
+            other.open();
+            QSqlQuery q(other);
+            q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            q.exec(QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('T', '1')"));
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            q.exec(QStringLiteral("COMMIT"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("till"));
+    });
+    while (!locked)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_NO_THROW(conn().executeBatch(QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('S', '2') ;")));
+    till.join();
+    EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPStores")).toInt(), 2);
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+#pragma once
+
+// Puts every process-wide global back to its start-up value.
+void resetProcessState();

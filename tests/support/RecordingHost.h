@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/UiHost.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// A UiHost that remembers everything shown, for assertions.
+class RecordingHost : public UiHost {
+public:
+    struct Message {
+        MessageKind kind;
+        QString text;
+    };
+
+    std::vector<ErrorDialogContent> dialogs;
+    std::vector<Message> messages;
+    QStringList logLines;
+    QMap<QString, QString> texts;
+    QMap<QString, bool> visible;
+    QMap<QString, int> heights;
+    QMap<int, QString> statusPanels;
+    QString title;
+    int processMessagesCalls = 0;
+    bool closeRequested = false;
+
+    void showErrorDialog(const ErrorDialogContent &content) override { dialogs.push_back(content); }
+    void showMessage(MessageKind kind, const QString &text) override { messages.push_back({kind, text}); }
+    void appendLogLine(const QString &line) override { logLines << line; }
+    void processMessages() override { ++processMessagesCalls; }
+    void setCursor(CursorKind) override {}
+    void setControlText(const QString &control, const QString &text) override { texts[control] = text; }
+    void setControlVisible(const QString &control, bool v) override { visible[control] = v; }
+    void setControlHeight(const QString &control, int h) override { heights[control] = h; }
+    void setStatusPanel(int index, const QString &text) override { statusPanels[index] = text; }
+    void setTitle(const QString &t) override { title = t; }
+    void closeWindow() override { closeRequested = true; }
+};
