@@ -13,6 +13,7 @@ QString syss_FormatMemoLine(const QString &xMessage, TLogMessageType type, TLogD
 }
 
 void syss_WriteMemo(const QString &xMessage, TLogMessageType LogMessageType, TLogDirection LogDirection) {
-    uiHost().appendLogLine(syss_FormatMemoLine(xMessage, LogMessageType, LogDirection, QDateTime::currentDateTime()));
+    uiHost().appendLogLine(
+        syss_FormatMemoLine(xMessage, LogMessageType, LogDirection, QDateTime::currentDateTime()));
     uiHost().processMessages();
 }

@@ -22,6 +22,10 @@ UiHost *installed = &silentHost;
 
 } // namespace
 
-UiHost &uiHost() { return *installed; }
+UiHost &uiHost() {
+    return *installed;
+}
 
-void installUiHost(UiHost *host) { installed = host ? host : &silentHost; }
+void installUiHost(UiHost *host) {
+    installed = host ? host : &silentHost;
+}

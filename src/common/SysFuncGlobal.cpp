@@ -28,7 +28,8 @@ void sfg_InitGlobalVars() {
     if (home.isEmpty())
         home = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     gEXEPath = QDir(home).absolutePath() + QLatin1Char('/');
-    gEXEName = QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : QString();
+    gEXEName = QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                                            : QString();
     gPCName = sm_GetPCName();
     gVersion = sm_Version();
 
@@ -73,7 +74,9 @@ QString sfg_Date(int xAddDays) {
     return date.addDays(xAddDays).toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-QString sfg_Time() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+QString sfg_Time() {
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+}
 
 QString sfg_StripCodeSpace(const QString &xString) {
     QString result;
@@ -94,8 +97,9 @@ QString sfg_PADL(const QString &xString, QChar xChar, int xLength) {
 void sfg_ResetParamFields(const QString &xType) {
     const bool all = xType.isEmpty();
     if (all || xType == QLatin1String("S")) {
-        for (QString *s : {&gSParam1, &gSParam2, &gSParam3, &gSParam4, &gSParam5, &gSParam6, &gSParam7, &gSParam8,
-                           &gSParam9, &gSParam10, &gSParam11, &gSParam12, &gSParam13, &gSParam14, &gSParam15})
+        for (QString *s :
+             {&gSParam1, &gSParam2, &gSParam3, &gSParam4, &gSParam5, &gSParam6, &gSParam7, &gSParam8,
+              &gSParam9, &gSParam10, &gSParam11, &gSParam12, &gSParam13, &gSParam14, &gSParam15})
             s->clear();
     }
     if (all || xType == QLatin1String("I")) {
@@ -104,8 +108,8 @@ void sfg_ResetParamFields(const QString &xType) {
             *i = 0;
     }
     if (all || xType == QLatin1String("D")) {
-        for (double *d : {&gDParam1, &gDParam2, &gDParam3, &gDParam4, &gDParam5, &gDParam6, &gDParam7, &gDParam8,
-                          &gDParam9, &gDParam10, &gDParam11, &gDParam12})
+        for (double *d : {&gDParam1, &gDParam2, &gDParam3, &gDParam4, &gDParam5, &gDParam6, &gDParam7,
+                          &gDParam8, &gDParam9, &gDParam10, &gDParam11, &gDParam12})
             *d = 0.0;
     }
     if (all || xType == QLatin1String("B")) {

@@ -81,7 +81,8 @@ inline bool gBParam6 = false;
 // A text that does not convert to the number or date asked for.
 class EConvertError : public std::runtime_error {
 public:
-    explicit EConvertError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit EConvertError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
 private:

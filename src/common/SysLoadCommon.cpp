@@ -15,12 +15,13 @@ QString slc_GetEXETitle(const QString &xEXEName) {
             << QStringLiteral(" WHERE [PgmName] = ") + QuotedStr(program);
     try {
         q.open();
-        const QString title = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("DisplayName")).asString();
+        const QString title =
+            q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("DisplayName")).asString();
         q.close();
         return title;
     } catch (const DbError &) {
-        sfg_ErrorDlg(QStringLiteral("SLC-004"), QStringLiteral("SQL Error on : vcMainMenu"), QStringLiteral("DataUCMN"),
-                     QStringLiteral("slc_GetEXETitle"));
+        sfg_ErrorDlg(QStringLiteral("SLC-004"), QStringLiteral("SQL Error on : vcMainMenu"),
+                     QStringLiteral("DataUCMN"), QStringLiteral("slc_GetEXETitle"));
         q.close();
         return {};
     }

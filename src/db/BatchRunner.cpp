@@ -5,8 +5,8 @@
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
 
-bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text, const QString &errorFile,
-                          bool reportInBox) {
+bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text,
+                          const QString &errorFile, bool reportInBox) {
     connection.startTransaction();
     holder = text;
     try {

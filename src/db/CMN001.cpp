@@ -3,7 +3,8 @@
 #include "app/UiHost.h"
 #include "common/SysFuncGlobal.h"
 
-void sfg_ErrorDlg(const QString &xErrorNo, const QString &xMessage, const QString &xPrgName, const QString &xRoutine) {
+void sfg_ErrorDlg(const QString &xErrorNo, const QString &xMessage, const QString &xPrgName,
+                  const QString &xRoutine) {
     sfg_ResetParamFields(QString());
     ErrorDialogContent content;
     content.errorNo = xErrorNo;

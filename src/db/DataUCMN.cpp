@@ -16,7 +16,8 @@ bool TcData::ConnectDB_Common() {
         KorvaneCommon.close();
     KorvaneCommon.setConnector(gCmnConnector);
     try {
-        KorvaneCommon.open(sfg_BuildUNIConnectionStr(gCmnHost, gCmnDBName, gCmnUser, gCmnPswd, gCmnConnector, gCmnAzure));
+        KorvaneCommon.open(
+            sfg_BuildUNIConnectionStr(gCmnHost, gCmnDBName, gCmnUser, gCmnPswd, gCmnConnector, gCmnAzure));
     } catch (const DbError &e) {
         throw DbError(QStringLiteral("%1.CommonConnect - Failed to connect to database [%2]. Reason: %3")
                           .arg(QStringLiteral("DataUCMN"), gCmnDBName, e.message()));
@@ -24,7 +25,9 @@ bool TcData::ConnectDB_Common() {
     return KorvaneCommon.isConnected();
 }
 
-void TcData::CloseDB_Common() { KorvaneCommon.close(); }
+void TcData::CloseDB_Common() {
+    KorvaneCommon.close();
+}
 
 void TcData::Close_Query_Common() {
     vcUpdSQL.clear();

@@ -8,8 +8,8 @@
 
 namespace {
 
-bool connectStore(Connection &connection, const QString &xDBConnector, const QString &xHost, const QString &xDBase,
-                  const QString &xUser, const QString &xPswd, const QString &xAzure) {
+bool connectStore(Connection &connection, const QString &xDBConnector, const QString &xHost,
+                  const QString &xDBase, const QString &xUser, const QString &xPswd, const QString &xAzure) {
     if (connection.isConnected())
         connection.close();
     connection.setConnector(xDBConnector);
@@ -44,9 +44,13 @@ bool TgData::ConnectDB_Remote(const QString &xDBConnector, const QString &xHost,
     return connectStore(RemoteDB, xDBConnector, xHost, xDBase, xUser, xPswd, xAzure);
 }
 
-void TgData::CloseDB_KRV() { Korvane.close(); }
+void TgData::CloseDB_KRV() {
+    Korvane.close();
+}
 
-void TgData::CloseDB_Remote() { RemoteDB.close(); }
+void TgData::CloseDB_Remote() {
+    RemoteDB.close();
+}
 
 void TgData::Close_Query_KRV() {
     for (Query *q : {&vLoadQuery1, &vLoadQuery2, &vQryTrig, &vQuery1, &vQuery2, &vQuery3, &vQuery4, &vQuery5})

@@ -31,8 +31,8 @@ public:
 
     // Open Korvane / RemoteDB; a connected one is closed first. Throw DbError
     // "DataUKRV.KorvaneConnect - Failed to connect to database [<db>]. Reason: <driver message>".
-    bool ConnectDB_KRV(const QString &xDBConnector, const QString &xHost, const QString &xDBase, const QString &xUser,
-                       const QString &xPswd, const QString &xAzure);
+    bool ConnectDB_KRV(const QString &xDBConnector, const QString &xHost, const QString &xDBase,
+                       const QString &xUser, const QString &xPswd, const QString &xAzure);
     bool ConnectDB_Remote(const QString &xDBConnector, const QString &xHost, const QString &xDBase,
                           const QString &xUser, const QString &xPswd, const QString &xAzure);
     void CloseDB_KRV();

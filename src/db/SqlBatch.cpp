@@ -7,4 +7,6 @@ bool sfg_AddSQL(const QString &xSQL, const QString &xFunction) {
     return true;
 }
 
-void sfg_ClearSQL() { gSQL.clear(); }
+void sfg_ClearSQL() {
+    gSQL.clear();
+}

@@ -34,6 +34,10 @@ QString sfg_FloatToStr(double value) {
     return text;
 }
 
-QString sfg_DateToStr(const QDate &date) { return date.toString(QStringLiteral("yyyy/MM/dd")); }
+QString sfg_DateToStr(const QDate &date) {
+    return date.toString(QStringLiteral("yyyy/MM/dd"));
+}
 
-QString sfg_TimeToStr(const QTime &time) { return time.toString(QStringLiteral("HH:mm:ss")); }
+QString sfg_TimeToStr(const QTime &time) {
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}

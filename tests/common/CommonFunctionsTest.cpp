@@ -74,7 +74,8 @@ TEST_F(CommonFunctionsTest, ResetParamFieldsIsCaseSensitive) {
 }
 
 TEST_F(CommonFunctionsTest, GetParamIgnoresLetterCaseAndReturnsTheFirstMatch) {
-    for (auto [code, no, value] : {std::tuple{"CO", 40, "3"}, std::tuple{"co", 40, "9"}, std::tuple{"GLG", 28, "Y"}}) {
+    for (auto [code, no, value] :
+         {std::tuple{"CO", 40, "3"}, std::tuple{"co", 40, "9"}, std::tuple{"GLG", 28, "Y"}}) {
         auto p = std::make_unique<TParameter>();
         p->ParamCode = QString::fromLatin1(code);
         p->ParamNo = no;
@@ -91,7 +92,8 @@ TEST_F(CommonFunctionsTest, GetParamIgnoresLetterCaseAndReturnsTheFirstMatch) {
 TEST_F(CommonFunctionsTest, VersionAndMachine) {
     EXPECT_EQ(sm_FormatVersion(15, 22, 41), QStringLiteral("15.22.41"));
     EXPECT_EQ(sm_FormatVersion(2, 5, 9), QStringLiteral("2.05.09"));
-    EXPECT_EQ(sm_Version(), sm_FormatVersion(KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH));
+    EXPECT_EQ(sm_Version(),
+              sm_FormatVersion(KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH));
     EXPECT_LE(sm_GetPCName().size(), 20);
     EXPECT_FALSE(sm_GetPCName().isEmpty());
 }
@@ -104,7 +106,8 @@ TEST_F(CommonFunctionsTest, InitCreatesTheProgramSubFolders) {
 
 TEST_F(CommonFunctionsTest, TitleLookupUsesTheNameBeforeTheDot) {
     const QString db = newCommonDb();
-    estate::exec(db, QStringLiteral("INSERT INTO vcMainMenu (PgmName, DisplayName) VALUES ('Morvelintaxis', 'Named')"));
+    estate::exec(db, QStringLiteral(
+                         "INSERT INTO vcMainMenu (PgmName, DisplayName) VALUES ('Morvelintaxis', 'Named')"));
     estate::exec(db, QStringLiteral("INSERT INTO vcMainMenu (PgmName, DisplayName) VALUES ('', 'Blank')"));
     connectCommon(db);
     EXPECT_EQ(slc_GetEXETitle(QStringLiteral("Morvelintaxis.exe")), QStringLiteral("Named"));
@@ -135,7 +138,8 @@ TEST_F(CommonFunctionsTest, PeriodLookup) {
         sld_GetPeriod(QStringLiteral("2024/03/15"));
         ADD_FAILURE() << "no error";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("[SysLoadData.sld_GetPeriod] SQL Error reading object \"SysAP\".\r")))
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("[SysLoadData.sld_GetPeriod] SQL Error reading object \"SysAP\".\r")))
             << e.message().toStdString();
     }
 }

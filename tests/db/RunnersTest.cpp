@@ -31,7 +31,8 @@ TEST_F(RunnersTest, FailingStatementRollsBackTheWholeBatch) {
         SCOPED_TRACE(c.name);
         host.messages.clear();
         gErrorMsg = QStringLiteral("old");
-        sfg_AddSQL(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'A', '1')"), QStringLiteral("NEW"));
+        sfg_AddSQL(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'A', '1')"),
+                   QStringLiteral("NEW"));
         sfg_AddSQL(QStringLiteral("INSERT INTO NoSuchTable ( [CO] ) VALUES ( 'A')"));
         sfg_AddSQL(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'A', '3')"));
         EXPECT_FALSE((gData->*c.runner)(1));
@@ -48,7 +49,8 @@ TEST_F(RunnersTest, FailingStatementRollsBackTheWholeBatch) {
         EXPECT_TRUE(gSQL.isEmpty());
         // The connection is usable afterwards and the next batch is unaffected.
         EXPECT_TRUE((gData->*c.runner)(1));
-        sfg_AddSQL(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'B', '1')"), QStringLiteral("NEW"));
+        sfg_AddSQL(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'B', '1')"),
+                   QStringLiteral("NEW"));
         EXPECT_TRUE((gData->*c.runner)(1));
         EXPECT_EQ(estate::scalar(*c.db, QStringLiteral("SELECT COUNT(*) FROM POSVIPStores")).toInt(), 1);
     }
@@ -76,7 +78,8 @@ TEST_F(RunnersTest, SecondBufferIsSelectedByMemoNumber) {
 TEST_F(RunnersTest, CommonRunnerSavesItsFileWithoutABox) {
     connectCommon(newCommonDb());
     gErrorMsg = QStringLiteral("kept");
-    sfg_AddSQL(QStringLiteral("UPDATE vcVersions SET [Version] = '1' WHERE [PgmName] = 'X'"), QStringLiteral("new"));
+    sfg_AddSQL(QStringLiteral("UPDATE vcVersions SET [Version] = '1' WHERE [PgmName] = 'X'"),
+               QStringLiteral("new"));
     sfg_AddSQL(QStringLiteral("UPDATE vcMissing SET [Version] = '1'"));
     EXPECT_FALSE(cData->cmn_ExecSQL());
     EXPECT_EQ(readProgramFile(QStringLiteral("CMNSQLError.TXT")),
@@ -96,7 +99,8 @@ TEST_F(RunnersTest, AddSqlAndQuoting) {
     sfg_ClearSQL();
     EXPECT_TRUE(gSQL.isEmpty());
 
-    EXPECT_EQ(QuotedStrArray({QStringLiteral("VIPVMA"), QStringLiteral("VIPVMU")}), QStringLiteral("'VIPVMA', 'VIPVMU'"));
+    EXPECT_EQ(QuotedStrArray({QStringLiteral("VIPVMA"), QStringLiteral("VIPVMU")}),
+              QStringLiteral("'VIPVMA', 'VIPVMU'"));
     EXPECT_EQ(QuotedStrArray({}), QString());
     EXPECT_EQ(QuotedStr(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
 }

@@ -36,7 +36,9 @@ Tables sqlServerTables(const QString &text) {
 Tables sqliteTables(const QString &dbPath) {
     Tables tables;
     for (const QVariantMap &t : estate::rows(
-             dbPath, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
+             dbPath,
+             QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))) {
         const QString name = t.value(QStringLiteral("name")).toString();
         QStringList &cols = tables[name];
         for (const QVariantMap &c : estate::rows(dbPath, QStringLiteral("PRAGMA table_info(%1)").arg(name)))
@@ -53,7 +55,8 @@ TEST_F(SchemaTest, BothDialectsDeclareTheSameTablesAndColumns) {
         const QString db = dir.filePath(QString::fromLatin1(file) + QStringLiteral(".db"));
         estate::createDatabase(db, QString::fromLatin1(file));
         const Tables lite = sqliteTables(db);
-        const Tables server = sqlServerTables(readSchema(QStringLiteral("sqlserver/") + QString::fromLatin1(file)));
+        const Tables server =
+            sqlServerTables(readSchema(QStringLiteral("sqlserver/") + QString::fromLatin1(file)));
         ASSERT_FALSE(lite.isEmpty());
         EXPECT_EQ(lite.keys(), server.keys());
         for (auto it = lite.begin(); it != lite.end(); ++it) {
@@ -70,7 +73,8 @@ TEST_F(SchemaTest, LoadsWithTheSqliteShell) {
     for (const char *file : {"common.sql", "korvane.sql"}) {
         QProcess shell;
         shell.setStandardInputFile(QStringLiteral(KORVANE_SCHEMA_DIR "/sqlite/") + QString::fromLatin1(file));
-        shell.start(QStringLiteral("sqlite3"), {dir.filePath(QStringLiteral("shell-") + QString::fromLatin1(file))});
+        shell.start(QStringLiteral("sqlite3"),
+                    {dir.filePath(QStringLiteral("shell-") + QString::fromLatin1(file))});
         ASSERT_TRUE(shell.waitForFinished(30000));
         EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
         EXPECT_TRUE(shell.readAllStandardError().isEmpty());
@@ -80,7 +84,8 @@ TEST_F(SchemaTest, LoadsWithTheSqliteShell) {
 TEST_F(SchemaTest, BranchReferenceKeysRejectCollisions) {
     const QString db = newStoreDb(QStringLiteral("keys"));
     estate::exec(db, QStringLiteral("INSERT INTO POSVIPCardTypes (CO, CardType) VALUES ('001', 'GOLD')"));
-    EXPECT_ANY_THROW(estate::exec(db, QStringLiteral("INSERT INTO POSVIPCardTypes (CO, CardType) VALUES ('001', 'gold')")));
+    EXPECT_ANY_THROW(estate::exec(
+        db, QStringLiteral("INSERT INTO POSVIPCardTypes (CO, CardType) VALUES ('001', 'gold')")));
     estate::exec(db, QStringLiteral("INSERT INTO SVRTrig (CO) VALUES ('A')"));
     estate::exec(db, QStringLiteral("INSERT INTO SVRTrig (CO) VALUES ('B')"));
     EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT MAX(RecID) FROM SVRTrig")).toInt(), 2);

@@ -16,8 +16,8 @@
 #include <thread>
 
 #include <arpa/inet.h>
-#include <poll.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,14 +66,16 @@ TEST_F(SettingsTest, MissingKeysTakeTheirDefaults) {
     EXPECT_EQ(gTillAzure, QStringLiteral("N"));
     EXPECT_EQ(gFixIP, QStringLiteral("N"));
     EXPECT_EQ(gOdbcDriver, QStringLiteral("FreeTDS"));
-    for (const QString *s : {&gCmnHost, &gCmnUser, &gCmnPswd, &gCmnDBName, &gCmnConnector, &gSvrCatCode, &gCO, &gBranch})
+    for (const QString *s :
+         {&gCmnHost, &gCmnUser, &gCmnPswd, &gCmnDBName, &gCmnConnector, &gSvrCatCode, &gCO, &gBranch})
         EXPECT_TRUE(s->isEmpty());
     // Empty server and database: the connection attempt fails with the CommonConnect text.
     try {
         cData->ConnectDB_Common();
         ADD_FAILURE() << "connected without settings";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("DataUCMN.CommonConnect - Failed to connect to database []. Reason: ")))
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("DataUCMN.CommonConnect - Failed to connect to database []. Reason: ")))
             << e.message().toStdString();
     }
 }
@@ -91,21 +93,24 @@ TEST_F(SettingsTest, ValuesAreReadWholeWhateverTheyHold) {
 }
 
 TEST(ConnectionTextTest, BuiltTextKeepsItsShapeAndEveryValueSurvives) {
-    EXPECT_EQ(sfg_BuildUNIConnectionStr(QStringLiteral("srv,1433"), QStringLiteral("KRV"), QStringLiteral("sa"),
-                                        QStringLiteral("pw"), QStringLiteral("SQL Server"), QStringLiteral("N")),
+    EXPECT_EQ(sfg_BuildUNIConnectionStr(QStringLiteral("srv,1433"), QStringLiteral("KRV"),
+                                        QStringLiteral("sa"), QStringLiteral("pw"),
+                                        QStringLiteral("SQL Server"), QStringLiteral("N")),
               QStringLiteral("Provider Name=SQL Server;Server=srv,1433;Database=KRV;User ID=sa;Password=pw;"
                              "Login Prompt=False;Connect Timeout=0;"));
-    for (const QString &password : {QStringLiteral("semi;colon"), QStringLiteral("a=b"), QStringLiteral("q\"uote"),
-                                    QStringLiteral("{brace}"), QStringLiteral(" lead"), QStringLiteral("'x';\"y\"=;")}) {
+    for (const QString &password :
+         {QStringLiteral("semi;colon"), QStringLiteral("a=b"), QStringLiteral("q\"uote"),
+          QStringLiteral("{brace}"), QStringLiteral(" lead"), QStringLiteral("'x';\"y\"=;")}) {
         const auto parsed = parseConnectionText(sfg_BuildUNIConnectionStr(
             QStringLiteral("h"), QStringLiteral("d"), QStringLiteral("u"), password, QString(), QString()));
         EXPECT_EQ(parsed.value(QStringLiteral("PASSWORD")), password) << password.toStdString();
         EXPECT_EQ(parsed.value(QStringLiteral("SERVER")), QStringLiteral("h"));
         EXPECT_EQ(parsed.value(QStringLiteral("CONNECT TIMEOUT")), QStringLiteral("0"));
     }
-    const QString odbc = OdbcBackend::odbcConnectionString(
-        {{QStringLiteral("SERVER"), QStringLiteral("host\\inst")}, {QStringLiteral("PASSWORD"), QStringLiteral("p}w;")}},
-        QStringLiteral("FreeTDS"));
+    const QString odbc =
+        OdbcBackend::odbcConnectionString({{QStringLiteral("SERVER"), QStringLiteral("host\\inst")},
+                                           {QStringLiteral("PASSWORD"), QStringLiteral("p}w;")}},
+                                          QStringLiteral("FreeTDS"));
     EXPECT_TRUE(odbc.contains(QStringLiteral("SERVER={host\\inst};"))) << odbc.toStdString();
     EXPECT_TRUE(odbc.contains(QStringLiteral("PWD={p}}w;};"))) << odbc.toStdString();
     EXPECT_TRUE(odbc.contains(QStringLiteral("ClientCharset=UTF-8")));
@@ -116,14 +121,17 @@ TEST_F(SettingsTest, SqlServerConnectionToAClosedPortFailsQuicklyWithoutThePassw
     QElapsedTimer timer;
     timer.start();
     try {
-        gData->ConnectDB_KRV(QStringLiteral("SQL Server"), host, QStringLiteral("Store01"), QStringLiteral("sa"),
-                             QStringLiteral("Secret;Pw"), QStringLiteral("N"));
+        gData->ConnectDB_KRV(QStringLiteral("SQL Server"), host, QStringLiteral("Store01"),
+                             QStringLiteral("sa"), QStringLiteral("Secret;Pw"), QStringLiteral("N"));
         ADD_FAILURE() << "connected to a closed port";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().startsWith(
             QStringLiteral("DataUKRV.KorvaneConnect - Failed to connect to database [Store01]. Reason: ")))
             << e.message().toStdString();
-        EXPECT_GT(e.message().size(), QStringLiteral("DataUKRV.KorvaneConnect - Failed to connect to database [Store01]. Reason: ").size());
+        EXPECT_GT(
+            e.message().size(),
+            QStringLiteral("DataUKRV.KorvaneConnect - Failed to connect to database [Store01]. Reason: ")
+                .size());
         EXPECT_FALSE(e.message().contains(QStringLiteral("Secret")));
     }
     EXPECT_LT(timer.elapsed(), 15000);
@@ -155,13 +163,15 @@ QByteArray servePeers(int fd, bool tcp, const std::atomic<bool> &stop, quint16 r
             continue;
         if (seen.isEmpty())
             seen = QByteArray(buffer, static_cast<int>(n));
-        const QByteArray body = QStringLiteral("ServerName;TEST;InstanceName;KORVANE;IsClustered;No;Version;15.0.2000.5;"
-                                               "tcp;%1;;")
-                                    .arg(replyPort)
-                                    .toLatin1();
+        const QByteArray body =
+            QStringLiteral("ServerName;TEST;InstanceName;KORVANE;IsClustered;No;Version;15.0.2000.5;"
+                           "tcp;%1;;")
+                .arg(replyPort)
+                .toLatin1();
         QByteArray reply;
         reply.append(char(0x05)).append(char(body.size() & 0xff)).append(char(body.size() >> 8)).append(body);
-        sendto(fd, reply.constData(), static_cast<size_t>(reply.size()), 0, reinterpret_cast<sockaddr *>(&from), len);
+        sendto(fd, reply.constData(), static_cast<size_t>(reply.size()), 0,
+               reinterpret_cast<sockaddr *>(&from), len);
     }
     return seen;
 }

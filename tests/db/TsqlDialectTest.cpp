@@ -1,7 +1,7 @@
+#include "db/platform/TsqlDialect.h"
 #include "db/DataUKRV.h"
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
-#include "db/platform/TsqlDialect.h"
 #include "support/Estate.h"
 
 #include <QFileInfo>
@@ -26,15 +26,18 @@ protected:
 
 TEST_F(TsqlDialectTest, QuotedLiteralsAreNeverSplitOrAltered) {
     const QStringList values = {
-        QStringLiteral("semi;colon"),     QStringLiteral("O'Neil"),          QStringLiteral("[bracket"),
-        QStringLiteral("dash -- dash"),   QStringLiteral("two\nlines"),      QStringLiteral("/* not a comment */"),
-        QStringLiteral("WITH (NOLOCK)"),  QStringLiteral("TOP(5) current_timestamp"), QStringLiteral("'';'"),
+        QStringLiteral("semi;colon"),    QStringLiteral("O'Neil"),
+        QStringLiteral("[bracket"),      QStringLiteral("dash -- dash"),
+        QStringLiteral("two\nlines"),    QStringLiteral("/* not a comment */"),
+        QStringLiteral("WITH (NOLOCK)"), QStringLiteral("TOP(5) current_timestamp"),
+        QStringLiteral("'';'"),
     };
     QString batch;
     for (int i = 0; i < values.size(); ++i) {
         QString quoted = values[i];
         quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-        batch += QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch], [BRName] ) VALUES ( 'C', '%1', '%2') ;\n")
+        batch += QStringLiteral(
+                     "INSERT INTO POSVIPStores ( [CO], [Branch], [BRName] ) VALUES ( 'C', '%1', '%2') ;\n")
                      .arg(i)
                      .arg(quoted);
     }
@@ -42,16 +45,17 @@ TEST_F(TsqlDialectTest, QuotedLiteralsAreNeverSplitOrAltered) {
     conn().executeBatch(batch);
     for (int i = 0; i < values.size(); ++i) {
         SCOPED_TRACE(values[i].toStdString());
-        EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT BRName FROM POSVIPStores WHERE Branch = '%1'").arg(i)),
-                  values[i]);
+        EXPECT_EQ(
+            estate::scalar(db, QStringLiteral("SELECT BRName FROM POSVIPStores WHERE Branch = '%1'").arg(i)),
+            values[i]);
     }
 }
 
 TEST_F(TsqlDialectTest, IfExistsTakesTheRightBranch) {
-    const QString upsert = QStringLiteral(
-        "IF EXISTS ( SELECT [RECID] FROM POSVIPMembers WITH (NOLOCK) WHERE [VIPNo] = '7' ) "
-        "UPDATE POSVIPMembers SET [Name] = '%1' WHERE [VIPNo] = '7' "
-        "ELSE INSERT INTO POSVIPMembers ( [CO], [VIPNo], [Name] ) VALUES ( 'C', '7', '%1') ;");
+    const QString upsert =
+        QStringLiteral("IF EXISTS ( SELECT [RECID] FROM POSVIPMembers WITH (NOLOCK) WHERE [VIPNo] = '7' ) "
+                       "UPDATE POSVIPMembers SET [Name] = '%1' WHERE [VIPNo] = '7' "
+                       "ELSE INSERT INTO POSVIPMembers ( [CO], [VIPNo], [Name] ) VALUES ( 'C', '7', '%1') ;");
     conn().executeBatch(upsert.arg(QStringLiteral("First")));
     conn().executeBatch(upsert.arg(QStringLiteral("Second")));
     const auto members = estate::rows(db, QStringLiteral("SELECT VIPNo, Name FROM POSVIPMembers"));
@@ -72,7 +76,8 @@ TEST_F(TsqlDialectTest, TopReturnsTheLowestRowsInOrder) {
     for (const char *form : {"TOP(200)", "TOP (200)", "TOP 200"}) {
         SCOPED_TRACE(form);
         const ResultSet rs = conn().select(
-            QStringLiteral("SELECT %1 * FROM SVRTrig WITH (NOLOCK)\n WHERE [Status] = '0'\n ORDER BY [RecID]").arg(form),
+            QStringLiteral("SELECT %1 * FROM SVRTrig WITH (NOLOCK)\n WHERE [Status] = '0'\n ORDER BY [RecID]")
+                .arg(form),
             {});
         ASSERT_EQ(rs.rows.size(), 200u);
         const qsizetype recId = rs.columns.indexOf(QStringLiteral("RecID"));
@@ -82,8 +87,9 @@ TEST_F(TsqlDialectTest, TopReturnsTheLowestRowsInOrder) {
 }
 
 TEST_F(TsqlDialectTest, TruncateEmptiesTheTable) {
-    conn().executeBatch(QStringLiteral("INSERT INTO POSVIPProgress ( [CO], [Code] ) VALUES ( 'C', '1') ;\n"
-                                       "INSERT INTO [dbo].[POSVIPProgress] ( [CO], [Code] ) VALUES ( 'C', '2') ;"));
+    conn().executeBatch(
+        QStringLiteral("INSERT INTO POSVIPProgress ( [CO], [Code] ) VALUES ( 'C', '1') ;\n"
+                       "INSERT INTO [dbo].[POSVIPProgress] ( [CO], [Code] ) VALUES ( 'C', '2') ;"));
     EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPProgress")).toInt(), 2);
     conn().executeBatch(QStringLiteral("TRUNCATE TABLE [dbo].[POSVIPProgress] ;"));
     EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPProgress")).toInt(), 0);
@@ -101,7 +107,8 @@ TEST_F(TsqlDialectTest, CurrentTimestampReadsAsLocalTimeText) {
 
 TEST_F(TsqlDialectTest, UnknownConstructsFailNamingTheStatement) {
     const QStringList statements = {
-        QStringLiteral("MERGE POSVIPStores AS t USING GSMVIPStores AS s ON t.CO = s.CO WHEN MATCHED THEN DELETE"),
+        QStringLiteral(
+            "MERGE POSVIPStores AS t USING GSMVIPStores AS s ON t.CO = s.CO WHEN MATCHED THEN DELETE"),
         QStringLiteral("EXEC sp_who"),
         QStringLiteral("DECLARE @x INT"),
         QStringLiteral("SELECT ISNULL([CO], '') FROM POSVIPStores"),
@@ -119,19 +126,22 @@ TEST_F(TsqlDialectTest, UnknownConstructsFailNamingTheStatement) {
 }
 
 TEST_F(TsqlDialectTest, CommentsAndSchemaPrefixesAreHarmless) {
-    conn().executeBatch(QStringLiteral("-- a comment; with a semicolon\n"
-                                       "INSERT INTO [dbo].POSVIPStores ( [CO], [Branch] ) /* ; */ VALUES ( N'C', 'B') ;"));
+    conn().executeBatch(
+        QStringLiteral("-- a comment; with a semicolon\n"
+                       "INSERT INTO [dbo].POSVIPStores ( [CO], [Branch] ) /* ; */ VALUES ( N'C', 'B') ;"));
     EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT CO FROM POSVIPStores")), QStringLiteral("C"));
 }
 
 TEST_F(TsqlDialectTest, MissingFileIsAConnectionFailureAndStaysMissing) {
     const QString missing = dir.filePath(QStringLiteral("nothere.db"));
     try {
-        gData->ConnectDB_Remote(QStringLiteral("sqlite"), QString(), missing, QString(), QString(), QStringLiteral("N"));
+        gData->ConnectDB_Remote(QStringLiteral("sqlite"), QString(), missing, QString(), QString(),
+                                QStringLiteral("N"));
         ADD_FAILURE() << "connected to a missing file";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("DataUKRV.KorvaneConnect - Failed to connect to database [%1]. Reason: ").arg(missing)))
+            QStringLiteral("DataUKRV.KorvaneConnect - Failed to connect to database [%1]. Reason: ")
+                .arg(missing)))
             << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("does not exist")));
     }
@@ -159,7 +169,8 @@ TEST_F(TsqlDialectTest, WaitsForAnotherWritersLockAndUsesWal) {
     });
     while (!locked)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_NO_THROW(conn().executeBatch(QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('S', '2') ;")));
+    EXPECT_NO_THROW(
+        conn().executeBatch(QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('S', '2') ;")));
     till.join();
     EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPStores")).toInt(), 2);
 }

@@ -139,12 +139,13 @@ void EstateTest::connectCommon(const QString &path) {
 }
 
 void EstateTest::connectStore(const QString &path) {
-    ASSERT_TRUE(gData->ConnectDB_KRV(QStringLiteral("SQLite"), QString(), path, QString(), QString(), QStringLiteral("N")));
+    ASSERT_TRUE(gData->ConnectDB_KRV(QStringLiteral("SQLite"), QString(), path, QString(), QString(),
+                                     QStringLiteral("N")));
 }
 
 void EstateTest::connectRemote(const QString &path) {
-    ASSERT_TRUE(
-        gData->ConnectDB_Remote(QStringLiteral("SQLite"), QString(), path, QString(), QString(), QStringLiteral("N")));
+    ASSERT_TRUE(gData->ConnectDB_Remote(QStringLiteral("SQLite"), QString(), path, QString(), QString(),
+                                        QStringLiteral("N")));
 }
 
 QString EstateTest::readProgramFile(const QString &relativePath) const {

@@ -7,9 +7,10 @@
 #include "db/platform/PlatformSettings.h"
 
 void resetProcessState() {
-    for (QString *s : {&gEXEPath, &gEXEName, &gEXETitle, &gVersion, &gSystemVersion, &gPCName, &gSuite, &gUserCode,
-                       &gUserGroup, &gModCode, &gSvrName, &gErrorMsg, &gCO, &gBranch, &gAP, &gAPFrom, &gAPTo,
-                       &gErrorComment, &gPendingLogMsg, &gHomeDir})
+    for (QString *s :
+         {&gEXEPath,  &gEXEName,   &gEXETitle, &gVersion,      &gSystemVersion, &gPCName, &gSuite,
+          &gUserCode, &gUserGroup, &gModCode,  &gSvrName,      &gErrorMsg,      &gCO,     &gBranch,
+          &gAP,       &gAPFrom,    &gAPTo,     &gErrorComment, &gPendingLogMsg, &gHomeDir})
         s->clear();
     sfg_ResetParamFields(QString());
 
@@ -17,10 +18,14 @@ void resetProcessState() {
     gSQL2.clear();
 
     gIniFile.clear();
-    for (QString *s : {&gRegFmt, &gCmnConnector, &gCmnHost, &gCmnUser, &gCmnPswd, &gCmnDBName, &gCmnAzure,
-                       &gSvrCatCode, &gLocConnector, &gLocHost, &gLocUser, &gLocPswd, &gLocDBName, &gLocStandAlone,
-                       &gLocAzure, &gKRVConnector, &gTillHost, &gTillUser, &gTillPswd, &gTillDBName,
-                       &gTillAllowDBConnect, &gTillAzure, &gFixIP})
+    for (QString *s : {&gRegFmt,       &gCmnConnector,  &gCmnHost,
+                       &gCmnUser,      &gCmnPswd,       &gCmnDBName,
+                       &gCmnAzure,     &gSvrCatCode,    &gLocConnector,
+                       &gLocHost,      &gLocUser,       &gLocPswd,
+                       &gLocDBName,    &gLocStandAlone, &gLocAzure,
+                       &gKRVConnector, &gTillHost,      &gTillUser,
+                       &gTillPswd,     &gTillDBName,    &gTillAllowDBConnect,
+                       &gTillAzure,    &gFixIP})
         s->clear();
 
     gOdbcDriver = QStringLiteral("FreeTDS");

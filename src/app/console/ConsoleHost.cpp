@@ -48,7 +48,8 @@ void ConsoleHost::showErrorDialog(const ErrorDialogContent &c) {
 
 void ConsoleHost::showMessage(MessageKind kind, const QString &text) {
     static const char *const captions[] = {"Error", "Warning", "Information"};
-    appendLogLine(syss_FormatMemoLine(QLatin1String(captions[static_cast<int>(kind)]) + QStringLiteral(": ") + oneLine(text),
+    appendLogLine(syss_FormatMemoLine(QLatin1String(captions[static_cast<int>(kind)]) + QStringLiteral(": ") +
+                                          oneLine(text),
                                       lmtError, ldIn, QDateTime::currentDateTime()));
 }
 

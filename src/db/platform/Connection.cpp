@@ -7,7 +7,9 @@
 
 Connection::Connection(QString name) : m_name(std::move(name)) {}
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
 bool Connection::isEmbeddedConnector(const QString &connector) {
     return connector.trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
@@ -49,7 +51,9 @@ void Connection::close() {
     m_inTransaction = false;
 }
 
-bool Connection::isConnected() const { return m_backend && m_backend->isOpen(); }
+bool Connection::isConnected() const {
+    return m_backend && m_backend->isOpen();
+}
 
 void Connection::startTransaction() {
     backend().begin();

@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 
-bool Field::isNull() const { return !m_value.isValid() || m_value.isNull(); }
+bool Field::isNull() const {
+    return !m_value.isValid() || m_value.isNull();
+}
 
 QString Field::asString() const {
     if (isNull())
@@ -51,7 +53,9 @@ qint64 Field::asLargeInt() const {
     throw DbError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, m_name));
 }
 
-int Field::asInteger() const { return static_cast<int>(asLargeInt()); }
+int Field::asInteger() const {
+    return static_cast<int>(asLargeInt());
+}
 
 double Field::asFloat() const {
     if (isNull())

@@ -9,7 +9,8 @@
 class Field {
 public:
     Field() = default;
-    Field(QString name, QVariant value, bool isDecimal) : m_name(std::move(name)), m_value(std::move(value)), m_decimal(isDecimal) {}
+    Field(QString name, QVariant value, bool isDecimal)
+        : m_name(std::move(name)), m_value(std::move(value)), m_decimal(isDecimal) {}
 
     QString asString() const;
     // Throws DbError when the value is not a whole number.

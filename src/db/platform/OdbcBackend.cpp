@@ -29,7 +29,9 @@ OdbcBackend::OdbcBackend() {
     m_name = QStringLiteral("korvane-odbc-%1").arg(++counter);
 }
 
-OdbcBackend::~OdbcBackend() { close(); }
+OdbcBackend::~OdbcBackend() {
+    close();
+}
 
 QString OdbcBackend::odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver) {
     // FreeTDS reads "host,port" and "host\instance" in SERVER itself.
@@ -141,9 +143,14 @@ ResultSet OdbcBackend::select(const QString &sql, const QueryParams &params) {
 
 bool OdbcBackend::isLinkLost(const QString &message) const {
     // SQLSTATE 08S01 / 08003 and the drivers' own wording for a dropped link.
-    static const char *const marks[] = {"08S01", "08003", "Communication link failure", "connection is dead",
-                                        "Connection is not open", "server closed the connection",
-                                        "Write to the server failed", "Read from the server failed"};
+    static const char *const marks[] = {"08S01",
+                                        "08003",
+                                        "Communication link failure",
+                                        "connection is dead",
+                                        "Connection is not open",
+                                        "server closed the connection",
+                                        "Write to the server failed",
+                                        "Read from the server failed"};
     for (const char *m : marks)
         if (message.contains(QLatin1String(m), Qt::CaseInsensitive))
             return true;

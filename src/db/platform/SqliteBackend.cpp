@@ -19,7 +19,9 @@ QString driverText(const QSqlError &e) {
     return reason.isEmpty() ? e.driverText().trimmed() : reason;
 }
 
-QDateTime embeddedNow() { return gEmbeddedClock ? gEmbeddedClock() : QDateTime::currentDateTime(); }
+QDateTime embeddedNow() {
+    return gEmbeddedClock ? gEmbeddedClock() : QDateTime::currentDateTime();
+}
 
 } // namespace
 
@@ -28,7 +30,9 @@ SqliteBackend::SqliteBackend() {
     m_name = QStringLiteral("korvane-sqlite-%1").arg(++counter);
 }
 
-SqliteBackend::~SqliteBackend() { close(); }
+SqliteBackend::~SqliteBackend() {
+    close();
+}
 
 void SqliteBackend::open(const QMap<QString, QString> &settings) {
     close();

@@ -10,7 +10,9 @@ struct Token {
     Kind kind;
     QString text;
 
-    bool isWord(const char *w) const { return kind == Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0; }
+    bool isWord(const char *w) const {
+        return kind == Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
     bool isPunct(QChar c) const { return kind == Punct && text.size() == 1 && text[0] == c; }
 };
 
@@ -19,8 +21,8 @@ std::vector<Token> tokenize(const QString &s) {
     const qsizetype n = s.size();
     qsizetype i = 0;
     auto isWordChar = [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#') ||
-               c == QLatin1Char('$');
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') ||
+               c == QLatin1Char('#') || c == QLatin1Char('$');
     };
     while (i < n) {
         const QChar c = s[i];
@@ -191,7 +193,8 @@ QString rewritePlain(const std::vector<Token> &t, const QString &original, const
             }
             if (tok.isWord("N") && i + 1 < t.size() && t[i + 1].kind == Token::Literal)
                 continue;
-        } else if (tok.kind == Token::Name && tok.text.compare(QLatin1String("[dbo]"), Qt::CaseInsensitive) == 0) {
+        } else if (tok.kind == Token::Name &&
+                   tok.text.compare(QLatin1String("[dbo]"), Qt::CaseInsensitive) == 0) {
             if (i + 1 < t.size() && t[i + 1].isPunct(QLatin1Char('.'))) {
                 ++i;
                 continue;
@@ -236,7 +239,8 @@ Statement translateTokens(const std::vector<Token> &t, const QString &original, 
     if (close >= t.size())
         unsupported(QStringLiteral("an unbalanced \"IF EXISTS\""), original);
 
-    const std::vector<Token> probe(t.begin() + static_cast<long>(open + 1), t.begin() + static_cast<long>(close));
+    const std::vector<Token> probe(t.begin() + static_cast<long>(open + 1),
+                                   t.begin() + static_cast<long>(close));
     const size_t probeStart = nextSolid(probe, 0);
     if (probeStart >= probe.size() || !probe[probeStart].isWord("SELECT"))
         unsupported(QStringLiteral("\"IF EXISTS\" without a SELECT"), original);
@@ -260,7 +264,8 @@ Statement translateTokens(const std::vector<Token> &t, const QString &original, 
             break;
         }
     }
-    const std::vector<Token> thenPart(t.begin() + static_cast<long>(close + 1), t.begin() + static_cast<long>(elsePos));
+    const std::vector<Token> thenPart(t.begin() + static_cast<long>(close + 1),
+                                      t.begin() + static_cast<long>(elsePos));
     if (nextSolid(thenPart, 0) >= thenPart.size())
         unsupported(QStringLiteral("an \"IF EXISTS\" without a statement"), original);
     st.whenTrue = std::make_unique<Statement>(translateTokens(thenPart, original, now));
