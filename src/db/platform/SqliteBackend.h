@@ -1,26 +1,20 @@
 #pragma once
 
-#include "db/platform/Backend.h"
+#include "db/platform/QtSqlBackend.h"
 #include "db/platform/TsqlDialect.h"
 
 // The embedded engine: a database file per connection, speaking the service's T-SQL.
-class SqliteBackend : public Backend {
+class SqliteBackend : public QtSqlBackend {
 public:
-    SqliteBackend();
-    ~SqliteBackend() override;
+    SqliteBackend() : QtSqlBackend(QStringLiteral("korvane-sqlite")) {}
     void open(const QMap<QString, QString> &settings) override;
-    void close() override;
-    bool isOpen() const override;
-    void begin() override;
-    void commit() override;
-    void rollback() override;
     void executeBatch(const QString &text) override;
     ResultSet select(const QString &sql, const QueryParams &params) override;
     bool isLinkLost(const QString &) const override { return false; }
 
+protected:
+    QString errorText(const QSqlError &e) const override;
+
 private:
     void run(const TsqlDialect::Statement &st);
-    void exec(const QString &sql);
-    ResultSet fetch(const QString &sql, const QueryParams &params);
-    QString m_name;
 };

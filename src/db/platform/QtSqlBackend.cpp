@@ -1,0 +1,110 @@
+#include "db/platform/QtSqlBackend.h"
+
+#include "db/platform/DbError.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <atomic>
+
+QtSqlBackend::QtSqlBackend(const QString &prefix) {
+    static std::atomic<int> counter{0};
+    m_name = QStringLiteral("%1-%2").arg(prefix).arg(++counter);
+}
+
+QtSqlBackend::~QtSqlBackend() {
+    QtSqlBackend::close();
+}
+
+QSqlDatabase QtSqlBackend::database() const {
+    return QSqlDatabase::database(m_name, false);
+}
+
+QSqlDatabase QtSqlBackend::openDatabase(const QString &driver, const QString &databaseName,
+                                        const QString &options, QSql::NumericalPrecisionPolicy precision) {
+    close();
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+    db.setDatabaseName(databaseName);
+    db.setConnectOptions(options);
+    db.setNumericalPrecisionPolicy(precision);
+    if (!db.open()) {
+        const QString reason = errorText(db.lastError());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        throw DbError(reason);
+    }
+    return db;
+}
+
+void QtSqlBackend::close() {
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = database();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool QtSqlBackend::isOpen() const {
+    return QSqlDatabase::contains(m_name) && database().isOpen();
+}
+
+void QtSqlBackend::begin() {
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw DbError(errorText(db.lastError()));
+}
+
+void QtSqlBackend::commit() {
+    QSqlDatabase db = database();
+    if (!db.commit())
+        throw DbError(errorText(db.lastError()));
+}
+
+void QtSqlBackend::rollback() {
+    QSqlDatabase db = database();
+    if (!db.rollback())
+        throw DbError(errorText(db.lastError()));
+}
+
+void QtSqlBackend::exec(const QString &sql) {
+    QSqlQuery q(database());
+    if (!q.exec(sql))
+        throw DbError(errorText(q.lastError()));
+}
+
+ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(database().numericalPrecisionPolicy());
+    if (!q.prepare(sql))
+        throw DbError(errorText(q.lastError()));
+    for (const auto &p : params)
+        q.bindValue(QLatin1Char(':') + p.first, p.second);
+    if (!q.exec())
+        throw DbError(errorText(q.lastError()));
+    ResultSet rs;
+    const QSqlRecord rec = q.record();
+    for (int c = 0; c < rec.count(); ++c) {
+        rs.columns << rec.fieldName(c);
+        // Decimals fetched as exact text still read in the general float-to-text form.
+        const int type = rec.field(c).metaType().id();
+        rs.decimal.push_back(type == QMetaType::Double || type == QMetaType::Float);
+    }
+    while (q.next()) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(rec.count()));
+        for (int c = 0; c < rec.count(); ++c)
+            row.push_back(q.value(c));
+        rs.rows.push_back(std::move(row));
+    }
+    if (q.lastError().isValid())
+        throw DbError(errorText(q.lastError()));
+    // A later statement's error only surfaces when its result is reached.
+    while (q.nextResult()) {
+    }
+    if (q.lastError().isValid())
+        throw DbError(errorText(q.lastError()));
+    return rs;
+}

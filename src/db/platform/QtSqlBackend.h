@@ -1,0 +1,35 @@
+#pragma once
+
+#include "db/platform/Backend.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+// What the Qt SQL drivers share: a uniquely named driver connection, its transactions, and
+// fetching a result in full.
+class QtSqlBackend : public Backend {
+public:
+    ~QtSqlBackend() override;
+    void close() override;
+    bool isOpen() const override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+
+protected:
+    // prefix names the driver connections of this kind ("korvane-sqlite").
+    explicit QtSqlBackend(const QString &prefix);
+    QSqlDatabase database() const;
+    // Adds the driver connection of this backend; opens it or throws DbError (and removes it).
+    QSqlDatabase openDatabase(const QString &driver, const QString &databaseName, const QString &options,
+                              QSql::NumericalPrecisionPolicy precision);
+    // The driver's message for an error, as the operator should read it.
+    virtual QString errorText(const QSqlError &e) const = 0;
+    // Runs a prepared query with its named parameters and fetches every row.
+    ResultSet fetch(const QString &sql, const QueryParams &params);
+    void exec(const QString &sql);
+
+private:
+    QString m_name;
+};
