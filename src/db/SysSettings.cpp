@@ -20,35 +20,44 @@ bool sfg_ReadSysReg() {
     IniFile ini;
     if (!ini.load(path))
         return false;
-    auto read = [&ini](const char *section, const char *key, const char *fallback = "") {
-        return ini.value(QLatin1String(section), QLatin1String(key), QString::fromLatin1(fallback));
+    struct Key {
+        const char *section;
+        const char *key;
+        const char *fallback;
+        QString *global;
     };
-    gRegFmt = read("System", "Format", "A");
-    gCmnConnector = read("Common", "Connector");
-    gCmnHost = read("Common", "Host");
-    gCmnUser = read("Common", "User");
-    gCmnPswd = read("Common", "Pswd");
-    gCmnDBName = read("Common", "DBName");
-    gCmnAzure = read("Common", "OnAzure", "N");
-    gSvrCatCode = read("Common", "SvrCat");
-    gLocConnector = read("Local", "Connector");
-    gLocHost = read("Local", "Host");
-    gLocUser = read("Local", "User");
-    gLocPswd = read("Local", "Pswd");
-    gLocDBName = read("Local", "DBName");
-    gLocStandAlone = read("Local", "StandAloneTill", "Y");
-    gLocAzure = read("Local", "OnAzure", "N");
-    gKRVConnector = read("Till", "Connector");
-    gTillHost = read("Till", "Host");
-    gTillUser = read("Till", "User");
-    gTillPswd = read("Till", "Pswd");
-    gTillDBName = read("Till", "DBName");
-    gTillAllowDBConnect = read("Till", "AllowDBConnect", "N");
-    gTillAzure = read("Till", "OnAzure", "N");
-    gCO = read("Till", "Company");
-    gBranch = read("Till", "Branch");
-    gFixIP = read("Till", "FixIP", "N");
-    gOdbcDriver = read("Service", "OdbcDriver", "FreeTDS");
+    // In the file's documented order; a missing key yields its default.
+    const Key keys[] = {
+        {"System", "Format", "A", &gRegFmt},
+        {"Common", "Connector", "", &gCmnConnector},
+        {"Common", "Host", "", &gCmnHost},
+        {"Common", "User", "", &gCmnUser},
+        {"Common", "Pswd", "", &gCmnPswd},
+        {"Common", "DBName", "", &gCmnDBName},
+        {"Common", "OnAzure", "N", &gCmnAzure},
+        {"Common", "SvrCat", "", &gSvrCatCode},
+        {"Local", "Connector", "", &gLocConnector},
+        {"Local", "Host", "", &gLocHost},
+        {"Local", "User", "", &gLocUser},
+        {"Local", "Pswd", "", &gLocPswd},
+        {"Local", "DBName", "", &gLocDBName},
+        {"Local", "StandAloneTill", "Y", &gLocStandAlone},
+        {"Local", "OnAzure", "N", &gLocAzure},
+        {"Till", "Connector", "", &gKRVConnector},
+        {"Till", "Host", "", &gTillHost},
+        {"Till", "User", "", &gTillUser},
+        {"Till", "Pswd", "", &gTillPswd},
+        {"Till", "DBName", "", &gTillDBName},
+        {"Till", "AllowDBConnect", "N", &gTillAllowDBConnect},
+        {"Till", "OnAzure", "N", &gTillAzure},
+        {"Till", "Company", "", &gCO},
+        {"Till", "Branch", "", &gBranch},
+        {"Till", "FixIP", "N", &gFixIP},
+        {"Service", "OdbcDriver", "FreeTDS", &gOdbcDriver},
+    };
+    for (const Key &k : keys)
+        *k.global =
+            ini.value(QLatin1String(k.section), QLatin1String(k.key), QString::fromLatin1(k.fallback));
     gEmbeddedBaseDir = QFileInfo(path).absolutePath();
     return true;
 }
