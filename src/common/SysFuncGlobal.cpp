@@ -75,7 +75,8 @@ QString sfg_Date(int xAddDays) {
 }
 
 QString sfg_Time() {
-    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QTime now = gMachineClock ? gMachineClock().time() : QTime::currentTime();
+    return now.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString sfg_StripCodeSpace(const QString &xString) {

@@ -1,10 +1,14 @@
 #include "support/ProcessState.h"
 
+#include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "context/SysDataModel.h"
 #include "db/SqlBatch.h"
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
+#include "queue/SysICSSVIPControl.h"
+#include "queue/SysICSSVIPJobTable.h"
+#include "queue/SysSvrTrig.h"
 
 void resetProcessState() {
     for (QString *s :
@@ -36,4 +40,22 @@ void resetProcessState() {
     gVatRates.clear();
     gAccessRules.clear();
     gRepAccessRules.clear();
+
+    gMachineClock = nullptr;
+
+    sysb_RecID = 0;
+    sysh_RecID = 0;
+    for (QString *s : {&sysb_Status, &sysb_CO, &sysb_Branch, &sysb_TxTp, &sysb_StockCode, &sysb_LinkCode,
+                       &sysb_Description1, &sysb_PriceCode, &sysb_Account, &sysb_SubAccount, &sysb_DocNo,
+                       &sysb_Text1, &sysb_Text2, &sysb_Text3, &sysb_ReturnMsg, &sysb_APIRequest, &sysb_APIResponse,
+                       &sysh_Status, &sysh_CO, &sysh_Branch, &sysh_TxTp, &sysh_StockCode, &sysh_LinkCode,
+                       &sysh_Description1, &sysh_PriceCode, &sysh_Account, &sysh_SubAccount, &sysh_DocNo,
+                       &sysh_Text1, &sysh_Text2, &sysh_Text3, &sysh_ReturnMsg, &sysh_APIRequest, &sysh_APIResponse})
+        s->clear();
+    svrtrig_InitVars();
+    for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
+                       &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})
+        s->clear();
+    sicssVIP_HQ_Jobs = sicssVIP_HQ_ServiceJobs();
+    sicssVIP_LOCAL_Jobs = sicssVIP_LOCAL_ServiceJobs();
 }
