@@ -2,6 +2,7 @@
 
 #include "db/DataUCMN.h"
 #include "db/DataUKRV.h"
+#include "estate/EstateDb.h"
 #include "support/RecordingHost.h"
 
 #include <QString>
@@ -13,14 +14,11 @@
 #include <memory>
 
 // Embedded databases made from schema/sqlite, read and seeded with plain SQL outside the
-// service's own connections.
+// service's own connections (estate::exec, rows, scalar of the estate tool).
 namespace estate {
 
-// Creates the database file from "common.sql" or "korvane.sql".
+// Creates the database file from "common.sql" or "korvane.sql" of schema/sqlite.
 void createDatabase(const QString &path, const QString &schemaFile);
-void exec(const QString &path, const QString &sql);
-QList<QVariantMap> rows(const QString &path, const QString &sql);
-QVariant scalar(const QString &path, const QString &sql);
 
 } // namespace estate
 

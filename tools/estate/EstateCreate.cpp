@@ -1,0 +1,107 @@
+#include "estate/EstateCreate.h"
+
+#include "estate/CommonSeed.h"
+#include "estate/CompanySeed.h"
+#include "estate/DemoScenario.h"
+#include "estate/EstateDb.h"
+#include "estate/MemberSeed.h"
+#include "estate/ReferenceSeed.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace estate {
+namespace {
+
+[[noreturn]] void refuse(const QString &why) {
+    throw std::runtime_error(why.toStdString());
+}
+
+void validate(const EstateSpec &spec) {
+    if (spec.stores < 1 || spec.stores > kMaxStores)
+        refuse(u"the number of stores must be between 1 and %1"_s.arg(kMaxStores));
+    if (spec.members < 1 || spec.members > kMaxMembers)
+        refuse(u"the number of members per store must be between 1 and %1"_s.arg(kMaxMembers));
+    if (spec.interval < 0)
+        refuse(u"the interval cannot be negative"_s);
+    for (const QString &file : {u"common.sql"_s, u"korvane.sql"_s})
+        if (!QFileInfo(QDir(spec.schemaDir).filePath(file)).isFile())
+            refuse(u"no %1 in the schema folder %2"_s.arg(file, spec.schemaDir));
+}
+
+void writeSettings(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        refuse(u"cannot write "_s + path);
+    file.write("; Embedded estate made by korvane-estate. Database names are files in this folder.\n"
+               "[Common]\n"
+               "Connector=SQLite\n"
+               "DBName=common.db\n"
+               "\n"
+               "[Service]\n"
+               "OdbcDriver=FreeTDS\n");
+}
+
+// Every seed of one database commits together.
+template <typename Seed>
+void seed(const QString &path, const QString &schemaDir, const QString &schema, Seed fill) {
+    createDatabase(path, schemaDir, schema);
+    Database db(path);
+    db.begin();
+    fill(db);
+    db.commit();
+}
+
+} // namespace
+
+QStringList createEstate(const QString &dir, const EstateSpec &spec) {
+    validate(spec);
+    QStringList files = {kSettingsFile, kCommonFile, kHeadOfficeFile};
+    for (int store = 1; store <= spec.stores; ++store)
+        files << storeFile(store);
+    const QDir folder(dir);
+    for (const QString &file : files)
+        if (QFileInfo::exists(folder.filePath(file)))
+            refuse(u"%1 already holds %2: give a new or empty folder"_s.arg(dir, file));
+    if (!QDir().mkpath(dir))
+        refuse(u"cannot create the folder "_s + dir);
+
+    const QDate today = QDate::currentDate();
+    QList<int> stores;
+    for (int store = 1; store <= spec.stores; ++store)
+        stores << store;
+
+    writeSettings(folder.filePath(kSettingsFile));
+    seed(folder.filePath(kCommonFile), spec.schemaDir, u"common.sql"_s,
+         [&](Database &db) { seedCommon(db, spec, today); });
+    seed(folder.filePath(kHeadOfficeFile), spec.schemaDir, u"korvane.sql"_s, [&](Database &db) {
+        seedCompany(db, stores, true, today);
+        seedReferenceTables(db, Side::HeadOffice, true, today);
+        seedStoreList(db, Side::HeadOffice, spec.stores);
+        seedRewardSchemes(db, stores, true, today);
+        for (int store : stores)
+            seedMembers(db, Side::HeadOffice, store, spec.members, today);
+        if (spec.demo)
+            seedDemoHeadOffice(db, spec, today);
+    });
+    // In the demo the stores are one reference change behind head office.
+    for (int store : stores)
+        seed(folder.filePath(storeFile(store)), spec.schemaDir, u"korvane.sql"_s, [&](Database &db) {
+            seedCompany(db, {store}, false, today);
+            seedReferenceTables(db, Side::Store, !spec.demo, today);
+            seedStoreList(db, Side::Store, spec.stores);
+            seedRewardSchemes(db, {store}, !spec.demo, today);
+            seedMembers(db, Side::Store, store, spec.members, today);
+            if (spec.demo)
+                seedDemoStore(db, spec, store, today);
+        });
+    return files;
+}
+
+} // namespace estate

@@ -1,0 +1,95 @@
+// korvane-estate: creates and reports embedded estates of the loyalty replication service.
+#include "estate/EstateCreate.h"
+#include "estate/EstateLayout.h"
+#include "estate/EstateReport.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char *const kUsage = "usage: korvane-estate create DIR [--stores N] [--members M] [--interval S] "
+                           "[--scenario demo] [--schema DIR]\n"
+                           "       korvane-estate report DIR [--member VIPNo]...\n";
+
+int usage(const QString &why) {
+    std::fprintf(stderr, "korvane-estate: %s\n%s", qPrintable(why), kUsage);
+    return 2;
+}
+
+bool readNumber(const QCommandLineParser &parser, const QString &option, int &value) {
+    if (!parser.isSet(option))
+        return true;
+    bool ok = false;
+    value = parser.value(option).toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(u"command"_s, u"create or report"_s);
+    parser.addPositionalArgument(u"dir"_s, u"the estate folder"_s);
+    parser.addOptions({{u"stores"_s, u"number of stores"_s, u"N"_s},
+                       {u"members"_s, u"members per store"_s, u"M"_s},
+                       {u"interval"_s, u"seconds to pause after each store"_s, u"S"_s},
+                       {u"scenario"_s, u"pending work to queue: demo"_s, u"NAME"_s},
+                       {u"schema"_s, u"folder of common.sql and korvane.sql"_s, u"DIR"_s},
+                       {u"member"_s, u"member number whose databases the report lists"_s, u"VIPNo"_s}});
+    if (!parser.parse(app.arguments()))
+        return usage(parser.errorText());
+    const QStringList args = parser.positionalArguments();
+    if (args.size() != 2)
+        return usage(u"a command and a folder are needed"_s);
+    const QString command = args.at(0);
+    const QString dir = args.at(1);
+
+    try {
+        if (command == u"create"_s) {
+            if (parser.isSet(u"member"_s))
+                return usage(u"--member belongs to report"_s);
+            estate::EstateSpec spec;
+            if (!readNumber(parser, u"stores"_s, spec.stores) ||
+                !readNumber(parser, u"members"_s, spec.members) ||
+                !readNumber(parser, u"interval"_s, spec.interval))
+                return usage(u"--stores, --members and --interval take whole numbers"_s);
+            if (parser.isSet(u"scenario"_s)) {
+                if (parser.value(u"scenario"_s) != u"demo"_s)
+                    return usage(u"the only scenario is demo"_s);
+                spec.demo = true;
+            }
+            spec.schemaDir =
+                parser.isSet(u"schema"_s) ? parser.value(u"schema"_s) : estate::defaultSchemaDir();
+            const QStringList files = estate::createEstate(dir, spec);
+            std::printf("Created %s: %s (%d stores, %d members each%s)\n", qPrintable(dir),
+                        qPrintable(files.join(u", "_s)), spec.stores, spec.members,
+                        spec.demo ? ", demo triggers queued" : "");
+            return 0;
+        }
+        if (command == u"report"_s) {
+            for (const char *option : {"stores", "members", "interval", "scenario", "schema"})
+                if (parser.isSet(QString::fromLatin1(option)))
+                    return usage(u"--%1 belongs to create"_s.arg(QString::fromLatin1(option)));
+            QList<qint64> members;
+            for (const QString &value : parser.values(u"member"_s)) {
+                bool ok = false;
+                members << value.toLongLong(&ok);
+                if (!ok)
+                    return usage(u"--member takes a member number"_s);
+            }
+            std::fputs(qPrintable(estate::estateReport(dir, members)), stdout);
+            return 0;
+        }
+        return usage(u"unknown command "_s + command);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "korvane-estate: %s\n", e.what());
+        return 1;
+    }
+}
