@@ -73,7 +73,10 @@ QString sfg_Date(int xAddDays) {
     return date.addDays(xAddDays).toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-QString sfg_Time() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+QString sfg_Time() {
+    const QTime now = gMachineClock ? gMachineClock().time() : QTime::currentTime();
+    return now.toString(QStringLiteral("HH:mm:ss"));
+}
 
 QString sfg_StripCodeSpace(const QString &xString) {
     QString result;

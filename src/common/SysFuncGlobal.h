@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 // Process-wide state of the service and the common functions on dates, times and texts.
@@ -27,6 +29,9 @@ inline QString gAPTo;
 // Comment and pending log text of the error dialog; nothing in the service sets them yet.
 inline QString gErrorComment;
 inline QString gPendingLogMsg;
+
+// This machine's clock, read by sfg_Time; local time unless a test sets it.
+inline std::function<QDateTime()> gMachineClock;
 
 // Program folder given on the command line; empty means the executable's folder.
 inline QString gHomeDir;

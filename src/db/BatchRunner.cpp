@@ -5,9 +5,27 @@
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
 
-bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text, const QString &errorFile,
-                          bool reportInBox) {
-    connection.startTransaction();
+namespace {
+
+bool reportFailure(const QString &holder, const DbError &e, const QString &errorFile, bool reportInBox) {
+    sfg_SaveSQLErrorFile(errorFile, holder);
+    if (reportInBox)
+        uiHost().showMessage(MessageKind::Error, QStringLiteral("SQL Error\r") + e.message());
+    return false;
+}
+
+} // namespace
+
+bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text,
+                          const QString &errorFile, bool reportInBox, TStartFailure startFailure) {
+    try {
+        connection.startTransaction();
+    } catch (const DbError &e) {
+        if (startFailure == TStartFailure::PassOn)
+            throw;
+        holder = text;
+        return reportFailure(holder, e, errorFile, reportInBox);
+    }
     holder = text;
     try {
         connection.executeBatch(holder);
@@ -22,9 +40,6 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString
                 // with the connection's own transaction anyway.
             }
         }
-        sfg_SaveSQLErrorFile(errorFile, holder);
-        if (reportInBox)
-            uiHost().showMessage(MessageKind::Error, QStringLiteral("SQL Error\r") + e.message());
-        return false;
+        return reportFailure(holder, e, errorFile, reportInBox);
     }
 }

@@ -1,11 +1,17 @@
 #include "support/ProcessState.h"
 
 #include "app/CloseRequest.h"
+#include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "context/SysDataModel.h"
+#include "context/SysLoadParams.h"
+#include "context/SysLogIn.h"
 #include "db/SqlBatch.h"
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
+#include "queue/SysICSSVIPControl.h"
+#include "queue/SysICSSVIPJobTable.h"
+#include "queue/SysSvrTrig.h"
 
 void resetProcessState() {
     for (QString *s : {&gEXEPath, &gEXEName, &gEXETitle, &gVersion, &gSystemVersion, &gPCName, &gSuite, &gUserCode,
@@ -39,4 +45,41 @@ void resetProcessState() {
     gVatRates.clear();
     gAccessRules.clear();
     gRepAccessRules.clear();
+
+    for (QString *s : {&gCOName, &gCOBusAdd1, &gCOBusAdd2, &gCOBusAdd3, &gCOBusAdd4, &gCOPostAdd1, &gCOPostAdd2,
+                       &gCOPostAdd3, &gCOPostAdd4, &gCOPhone, &gCOFax, &gCOEMail, &gCORegNo, &gCOVatNo, &gCOWebSite,
+                       &gCOBankName, &gCOBranchName, &gCOBranchCode, &gCOAccNo, &gCOAccName, &gBRName, &gBRBusAdd1,
+                       &gBRBusAdd2, &gBRBusAdd3, &gBRBusAdd4, &gBRPostAdd1, &gBRPostAdd2, &gBRPostAdd3, &gBRPostAdd4,
+                       &gBRPhone, &gBREMail, &gBRFax, &gBRWebSite, &gBRRegNo, &gBRVATNo, &gBROnline, &gBRType,
+                       &gBRTrading, &gBRCategory, &gBRShortName, &gBRBankName, &gBRBranchName, &gBRBranchCode,
+                       &gBRAccNo, &gBRAccName, &gBRStatusBarColor, &gStkCO, &gCrdCO, &gDebCO, &gGlgCO, &gPurCO,
+                       &gVIPCO, &gStkBranch, &gCrdBranch, &gDebBranch, &gGlgBranch, &gPurBranch, &gVIPBranch,
+                       &gCCYActive, &gCCY, &gCCYDesc, &gCCYSymbol, &gCCYCode1, &gCCYCOde2, &gCCYCode3, &gCCYCode4,
+                       &gCCYCode5, &gGLSubAcc, &par_CO, &par_Branch})
+        s->clear();
+    for (int *i : {&gCCYNumCode, &gCostDecimal, &gGLAccLen, &gGLSubAccLen})
+        *i = 0;
+    gMainRefresh = false;
+    for (TParamArray *array : {&gParam_CO, &gParam_Branch, &gParam_CRD, &gParam_STK, &gParam_DEB, &gParam_POS,
+                               &gParam_PUR, &gParam_REP, &gParam_GSM, &gParam_UTL, &gParam_GLG, &gParam_COF,
+                               &gParam_SYS, &gParam_TIL, &gParam_VIP})
+        *array = TParamArray();
+
+    gMachineClock = nullptr;
+
+    sysb_RecID = 0;
+    sysh_RecID = 0;
+    for (QString *s : {&sysb_Status, &sysb_CO, &sysb_Branch, &sysb_TxTp, &sysb_StockCode, &sysb_LinkCode,
+                       &sysb_Description1, &sysb_PriceCode, &sysb_Account, &sysb_SubAccount, &sysb_DocNo,
+                       &sysb_Text1, &sysb_Text2, &sysb_Text3, &sysb_ReturnMsg, &sysb_APIRequest, &sysb_APIResponse,
+                       &sysh_Status, &sysh_CO, &sysh_Branch, &sysh_TxTp, &sysh_StockCode, &sysh_LinkCode,
+                       &sysh_Description1, &sysh_PriceCode, &sysh_Account, &sysh_SubAccount, &sysh_DocNo,
+                       &sysh_Text1, &sysh_Text2, &sysh_Text3, &sysh_ReturnMsg, &sysh_APIRequest, &sysh_APIResponse})
+        s->clear();
+    svrtrig_InitVars();
+    for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
+                       &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})
+        s->clear();
+    sicssVIP_HQ_Jobs = sicssVIP_HQ_ServiceJobs();
+    sicssVIP_LOCAL_Jobs = sicssVIP_LOCAL_ServiceJobs();
 }

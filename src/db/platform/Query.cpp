@@ -5,7 +5,11 @@
 
 Query::Query(QString name, Connection *connection) : m_name(std::move(name)), m_connection(connection) {}
 
-void Query::setParam(const QString &name, const QVariant &value) {
+void Query::setParam(const QString &name, const QVariant &given) {
+    // The drivers bind a null QString as NULL, which matches no row; the system's texts have no
+    // null, so an empty text binds as ''.
+    const bool nullText = given.typeId() == QMetaType::QString && given.toString().isNull();
+    const QVariant value = nullText ? QVariant(QStringLiteral("")) : given;
     const QString key = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
     for (auto &p : m_params) {
         if (p.first.compare(key, Qt::CaseInsensitive) == 0) {

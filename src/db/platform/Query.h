@@ -21,6 +21,7 @@ public:
 
     QStringList &sql() { return m_sql; }
     QString text() const { return m_sql.join(QLatin1Char('\n')); }
+    // Binds :name; an empty text binds as '', never as NULL.
     void setParam(const QString &name, const QVariant &value);
 
     // Throws DbError; the holder stays closed on failure.

@@ -1,0 +1,265 @@
+#include "queue/SysICSSVIPControl.h"
+
+#include "app/SysServerUtils.h"
+#include "common/SysFuncGlobal.h"
+#include "db/BatchRunner.h"
+#include "db/DataUKRV.h"
+#include "db/SqlValues.h"
+#include "db/platform/DbError.h"
+#include "queue/SysICSSVIPJobTable.h"
+
+#include <QStringList>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+const int kMaxReturnMsg = 200;
+const QString kProcessUser = QStringLiteral("Travonelle");
+
+// What tells one pass's log lines from the other's.
+struct TPassTexts {
+    QString host;
+    QString database;
+    TLogDirection readingDirection;
+    QString foundCaption;
+    TLogDirection countDirection;
+    QString nothingFound;
+    QString errorCaption;
+};
+
+// Opens the queue with the given statement and processes its rows. Errors end the pass with a
+// log line: the rows not reached stay pending.
+void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, void (*process)()) {
+    syss_WriteMemo(QStringLiteral("Reading SVRTRIG on [") + texts.host + QStringLiteral("] ") +
+                       texts.database + QStringLiteral("..."),
+                   lmtInformation, texts.readingDirection);
+    const auto logError = [&](const QString &message) {
+        syss_WriteMemo(texts.errorCaption + texts.host + QStringLiteral("] ") + texts.database +
+                           QLatin1Char('\r') + message,
+                       lmtError, ldIn);
+    };
+    try {
+        trig.close();
+        trig.sql() = xSQL;
+        trig.open();
+        if (trig.isEmpty()) {
+            syss_WriteMemo(texts.nothingFound, lmtWarning, ldIn);
+            return;
+        }
+        const QString count = QString::number(trig.recordCount());
+        syss_WriteMemo(texts.foundCaption + count, lmtInformation, texts.countDirection);
+        process();
+        syss_WriteMemo(count + QStringLiteral(" Records Processed..."), lmtInformation, texts.countDirection);
+    } catch (const DbError &e) {
+        logError(e.message());
+    } catch (const EConvertError &e) {
+        logError(e.message());
+    }
+}
+
+using TTrigFields = std::initializer_list<std::pair<const char *, QString *>>;
+
+// Copies the current row into a trigger record.
+void copyRow(const Query &trig, int &xRecID, TTrigFields fields) {
+    xRecID = trig.fieldByName(QStringLiteral("RecID")).asInteger();
+    for (const auto &[column, value] : fields)
+        *value = trig.fieldByName(QLatin1String(column)).asString();
+}
+
+// The part of the status update both passes write first.
+QString updateHead(const QString &xStatus, const QString &xMsg, bool withVersion) {
+    QString text = QStringLiteral("UPDATE SVRTrig SET ") + QStringLiteral(" [Status] = ") +
+                   QuotedStr(xStatus) + QLatin1Char(',');
+    if (withVersion)
+        text += QStringLiteral(" [SAPRetnCode] = ") + QuotedStr(gVersion) + QLatin1Char(',');
+    return text + QStringLiteral(" [ReturnMsg] = ") + QuotedStr(xMsg.left(kMaxReturnMsg)) + QLatin1Char(',');
+}
+
+QString updateStamp(const QString &xAPIReq, const QString &xAPIResp) {
+    return QStringLiteral(" [APIRequest] = ") + QuotedStr(xAPIReq) + QLatin1Char(',') +
+           QStringLiteral(" [APIResponse] = ") + QuotedStr(xAPIResp) + QLatin1Char(',') +
+           QStringLiteral(" [ProcessDate] = ") + QuotedStr(sfg_Date(0)) + QLatin1Char(',') +
+           QStringLiteral(" [ProcessTime] = ") + QuotedStr(sfg_Time()) + QLatin1Char(',') +
+           QStringLiteral(" [ProcessUser] = ") + QuotedStr(kProcessUser);
+}
+
+QString updateWhere(int xRecID) {
+    return QStringLiteral(" WHERE [RecID] = ") + QuotedStr(QString::number(xRecID));
+}
+
+// False while a "SCHEDULED:" row's start moment (Text1 characters 12-21 date, 23-30 time) has not
+// come: a later date, or today before a start time other than "00:00:00".
+bool hqScheduleDue() {
+    syss_WriteMemo(QStringLiteral("Schedule Trigger : ") + sysb_Text1, lmtInformation, ldOut);
+    const QString now = sfg_Time();
+    const QString startDate = sysb_Text1.mid(11, 10);
+    const QString startTime = sysb_Text1.mid(22, 8);
+    const QString today = sfg_Date(0);
+    bool due = true;
+    if (startDate > today)
+        due = false;
+    else if (startDate == today && startTime.trimmed() != QLatin1String("00:00:00"))
+        due = sfg_TimeToSec(now) >= sfg_TimeToSec(startTime);
+    if (!due) {
+        syss_WriteMemo(QStringLiteral("[") + sysb_TxTp + QStringLiteral("] - Scheduled to Download at: ") +
+                           startDate + QLatin1Char('-') + startTime,
+                       lmtInformation, ldOut);
+        return false;
+    }
+    syss_WriteMemo(QStringLiteral("Schedule Trigger : ") + sysb_Text1 + QStringLiteral(" - Processing"),
+                   lmtInformation, ldOut);
+    return true;
+}
+
+} // namespace
+
+void sicssVIP_HQ_Triggers() {
+    const QStringList branchCodes{QStringLiteral("VIPVMA"), QStringLiteral("VIPVMU"),
+                                  QStringLiteral("VIPVMD"), QStringLiteral("VIPVDC"),
+                                  QStringLiteral("VIPPUS"), QStringLiteral("VIPVRR"),
+                                  QStringLiteral("VIPBUM")};
+    const QStringList sql{
+        QStringLiteral("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)"),
+        QStringLiteral(" WHERE [CO] = ") + QuotedStr(sicssVIP_CO),
+        QStringLiteral("   AND [Branch] = ") + QuotedStr(sicssVIP_Branch),
+        QStringLiteral("   AND [Status] = ") + QuotedStr(QStringLiteral("0")),
+        QStringLiteral("   AND [TxTp] NOT IN(") + QuotedStrArray(branchCodes) + QLatin1Char(')'),
+        QStringLiteral("   AND ( [TxTp] LIKE ") + QuotedStr(QStringLiteral("%VIP%")),
+        QStringLiteral("    OR [TxTp] LIKE ") + QuotedStr(QStringLiteral("%GSMV%")) + QLatin1Char(')'),
+        QStringLiteral(" ORDER BY [RecID] ")};
+    readQueue(gData->remQryTrig, sql,
+              {sicssVIP_RemoteHost, sicssVIP_RemoteDB, ldOut, QStringLiteral("Records Found to Process : "),
+               ldIn, QStringLiteral("NO Records to Process"),
+               QStringLiteral("SQL Error reading SVRTrig on [")},
+              sicssVIP_HQ_Process_Records);
+}
+
+void sicssVIP_HQ_Process_Records() {
+    Query &trig = gData->remQryTrig;
+    const QString count = QString::number(trig.recordCount());
+    int counter = 0;
+    for (trig.first(); !trig.eof(); trig.next()) {
+        copyRow(trig, sysb_RecID,
+                {{"Status", &sysb_Status},
+                 {"CO", &sysb_CO},
+                 {"Branch", &sysb_Branch},
+                 {"TxTp", &sysb_TxTp},
+                 {"StockCode", &sysb_StockCode},
+                 {"LinkCode", &sysb_LinkCode},
+                 {"Description1", &sysb_Description1},
+                 {"PriceCode", &sysb_PriceCode},
+                 {"Account", &sysb_Account},
+                 {"SubAccount", &sysb_SubAccount},
+                 {"DocNo", &sysb_DocNo},
+                 {"Text1", &sysb_Text1},
+                 {"Text2", &sysb_Text2},
+                 {"Text3", &sysb_Text3},
+                 {"ReturnMsg", &sysb_ReturnMsg},
+                 {"APIRequest", &sysb_APIRequest},
+                 {"APIResponse", &sysb_APIResponse}});
+        ++counter;
+        syss_WriteMemo(QStringLiteral("Processing : ") + QString::number(counter) + QLatin1Char('/') + count,
+                       lmtInformation, ldOut);
+        syss_WriteMemo(QStringLiteral("Transaction Type : [") + sysb_TxTp + QLatin1Char(']'), lmtInformation,
+                       ldOut);
+        if (sysb_Text1.left(10) == QLatin1String("SCHEDULED:") && !hqScheduleDue())
+            continue;
+
+        sysb_Status.clear();
+        QString message;
+        for (const THQJob &job : sicssVIP_HQ_Jobs) {
+            if (job.test.matches(sysb_TxTp) && !job.run()) {
+                message = job.failureText + sysb_ReturnMsg;
+                sysb_Status = QStringLiteral("2");
+            }
+        }
+        if (sysb_Status.trimmed().isEmpty()) {
+            sysb_Status = QStringLiteral("9");
+            message = QStringLiteral("Processed Successfully");
+        }
+        syss_WriteMemo(QStringLiteral("[") + sysb_TxTp + QStringLiteral("] - ") + message, lmtInformation,
+                       ldIn);
+        sicssVIP_HQ_Update_Trig(sysb_Status, message, sysb_RecID, sysb_APIRequest, sysb_APIResponse);
+    }
+}
+
+bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, int xRecID, const QString &xAPIReq,
+                             const QString &xAPIResp) {
+    const QString text = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp) + QLatin1Char(',') +
+                         QStringLiteral(" [ProcessMacID] = ") + QuotedStr(gPCName) + updateWhere(xRecID);
+    return sfg_RunInTransaction(gData->RemoteDB, gData->remUpdSQL, text,
+                                QStringLiteral("SQL/SQLError-RemoteDB.TXT"), true, TStartFailure::Report);
+}
+
+void sicssVIP_LOCAL_Triggers() {
+    const QStringList sql{QStringLiteral("SELECT * FROM SVRTrig WITH (NOLOCK)"),
+                          QStringLiteral(" WHERE [CO] = ") + QuotedStr(sicssVIP_CO),
+                          QStringLiteral("   AND [Branch] = ") + QuotedStr(sicssVIP_Branch),
+                          QStringLiteral("   AND [Status] = ") + QuotedStr(QStringLiteral("0")),
+                          QStringLiteral("   AND [TxTp] LIKE ") + QuotedStr(QStringLiteral("%VIP%")),
+                          QStringLiteral(" ORDER BY [RecID]")};
+    readQueue(gData->vQryTrig, sql,
+              {sicssVIP_LocalHost, sicssVIP_LocalDB, ldNone, QStringLiteral("Local Triggers to Process : "),
+               ldOut, QStringLiteral("NO Local Triggers to Process"),
+               QStringLiteral("SQL Error reading SVRTRIG on [")},
+              sicssVIP_LOCAL_Process_Records);
+}
+
+void sicssVIP_LOCAL_Process_Records() {
+    Query &trig = gData->vQryTrig;
+    const QString count = QString::number(trig.recordCount());
+    int counter = 0;
+    for (trig.first(); !trig.eof(); trig.next()) {
+        copyRow(trig, sysh_RecID,
+                {{"Status", &sysh_Status},
+                 {"CO", &sysh_CO},
+                 {"Branch", &sysh_Branch},
+                 {"TxTp", &sysh_TxTp},
+                 {"StockCode", &sysh_StockCode},
+                 {"LinkCode", &sysh_LinkCode},
+                 {"Description1", &sysh_Description1},
+                 {"PriceCode", &sysh_PriceCode},
+                 {"Account", &sysh_Account},
+                 {"SubAccount", &sysh_SubAccount},
+                 {"DocNo", &sysh_DocNo},
+                 {"Text1", &sysh_Text1},
+                 {"Text2", &sysh_Text2},
+                 {"Text3", &sysh_Text3},
+                 {"ReturnMsg", &sysh_ReturnMsg},
+                 {"APIRequest", &sysh_APIRequest},
+                 {"APIResponse", &sysh_APIResponse}});
+        ++counter;
+        syss_WriteMemo(QStringLiteral("LOCAL Triggers: ") + QString::number(counter) + QLatin1Char('/') +
+                           count + QStringLiteral(" - [") + sysh_TxTp + QLatin1Char(']'),
+                       lmtInformation, ldIn);
+
+        sysh_Status = QStringLiteral("5");
+        QString message = QStringLiteral("Transaction Type NOT catered for in Service");
+        for (const TLocalJob &job : sicssVIP_LOCAL_Jobs) {
+            if (!job.test.matches(sysh_TxTp))
+                continue;
+            syss_WriteMemo(job.logCaption + QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") +
+                               *job.logKey,
+                           lmtInformation, ldOut);
+            if (!job.run()) {
+                message = sysh_ReturnMsg;
+                sysh_Status = QStringLiteral("2");
+            }
+        }
+        if (sysh_Status == QLatin1String("9"))
+            message = QStringLiteral("Processed Successfully.");
+        syss_WriteMemo(QStringLiteral("[") + sysh_TxTp + QStringLiteral("] - ") + message, lmtInformation,
+                       ldIn);
+        sicssVIP_LOCAL_Update_Trig(sysh_Status, message, sysh_RecID, sysh_APIRequest, sysh_APIResponse);
+    }
+}
+
+bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, int xRecID,
+                                const QString &xAPIReq, const QString &xAPIResp) {
+    const QString text =
+        updateHead(xStatus, xMsg, false) + updateStamp(xAPIReq, xAPIResp) + updateWhere(xRecID);
+    return sfg_RunInTransaction(gData->Korvane, gData->vUpdSQL, text,
+                                QStringLiteral("SQL/SQLError-SVRTrig.TXT"), true, TStartFailure::Report);
+}

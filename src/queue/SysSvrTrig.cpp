@@ -1,0 +1,112 @@
+#include "queue/SysSvrTrig.h"
+
+#include "app/SysServerUtils.h"
+#include "common/SysFuncGlobal.h"
+#include "db/CMN001.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "db/SqlValues.h"
+#include "db/platform/DbError.h"
+
+#include <QStringList>
+
+void svrtrig_InitVars() {
+    for (QString *s : {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1,
+                       &svr_PriceCode, &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2,
+                       &svr_Text3, &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg, &svr_ReturnSQL})
+        s->clear();
+}
+
+bool svrtrig_Validation() {
+    if (svr_CO.trimmed().isEmpty()) {
+        svr_ReturnMsg = QStringLiteral("Company Code is Blank");
+        return false;
+    }
+    if (svr_Branch.trimmed().isEmpty()) {
+        svr_ReturnMsg = QStringLiteral("Branch Code is Blank");
+        return false;
+    }
+    if (svr_TxTp.trimmed().isEmpty()) {
+        svr_ReturnMsg = QStringLiteral("Transaction Type is Blank");
+        return false;
+    }
+    return true;
+}
+
+void svrtrig_Create_SQL() {
+    QStringList values{QStringLiteral("0"), svr_CO,           svr_Branch,    svr_TxTp,    svr_StockCode,
+                       svr_LinkCode,        svr_Description1, svr_PriceCode, svr_Account, svr_SubAccount,
+                       svr_DocNo,           svr_Text1,        svr_Text2,     svr_Text3,   sfg_Date(0),
+                       sfg_Time(),          gUserCode,        gPCName};
+    // ProcessDate through APIResponse start empty.
+    for (int i = 0; i < 10; ++i)
+        values << QString();
+    svr_ReturnSQL =
+        QStringLiteral("INSERT INTO SVRTrig ( ") +
+        QStringLiteral(
+            "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], ") +
+        QStringLiteral(
+            "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], ") +
+        QStringLiteral(
+            "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], ") +
+        QStringLiteral("[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse]") +
+        QStringLiteral(" ) VALUES ( ");
+    for (qsizetype i = 0; i < values.size(); ++i)
+        svr_ReturnSQL +=
+            QuotedStr(values[i]) + (i + 1 < values.size() ? QStringLiteral(",") : QStringLiteral(")"));
+}
+
+bool svrtrig_Write_Trigger() {
+    if (!svrtrig_Validation())
+        return false;
+    svrtrig_Create_SQL();
+    return true;
+}
+
+bool svrtrig_Open_Stores(const QString &xRoutine) {
+    Query &stores = gData->vLoadQuery1;
+    stores.close();
+    stores.sql().clear();
+    stores.sql() << QStringLiteral("SELECT * FROM POSVIPStores WITH (NOLOCK) ")
+                 << QStringLiteral(" WHERE [Status] = ") + QuotedStr(QStringLiteral("A"))
+                 << QStringLiteral(" ORDER BY [CO], [Branch] ");
+    try {
+        stores.open();
+    } catch (const DbError &e) {
+        sfg_ErrorDlg(QStringLiteral("999999"),
+                     QStringLiteral("SQL Error on Table: POSVIPStores :-\r") + e.message(),
+                     QStringLiteral("SysSvrTrig"), xRoutine);
+        stores.close();
+        return false;
+    }
+    return true;
+}
+
+void svrtrig_For_Other_Stores(const std::function<void(const QString &xCO, const QString &xBranch)> &xStore) {
+    Query &stores = gData->vLoadQuery1;
+    for (stores.first(); !stores.eof(); stores.next()) {
+        const QString co = stores.fieldByName(QStringLiteral("CO")).asString();
+        const QString branch = stores.fieldByName(QStringLiteral("Branch")).asString();
+        if (co == sysh_CO && branch == sysh_Branch)
+            continue;
+        xStore(co, branch);
+    }
+}
+
+bool svrtrig_Write_BranchTriggers(const QString &xTxTp, const QString &xAccount, const QString &xDocNo,
+                                  const QString &xStockCode, const QString &xRoutine) {
+    if (!svrtrig_Open_Stores(xRoutine))
+        return false;
+    svrtrig_InitVars();
+    svrtrig_For_Other_Stores([&](const QString &xCO, const QString &xBranch) {
+        svr_CO = xCO;
+        svr_Branch = xBranch;
+        svr_TxTp = xTxTp;
+        svr_Account = xAccount;
+        svr_DocNo = xDocNo;
+        svr_StockCode = xStockCode;
+        if (svrtrig_Write_Trigger())
+            sfg_AddSQL(svr_ReturnSQL);
+    });
+    return gData->rem_ExecSQL(1);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The trigger writer and the store fan-out: new SVRTrig rows for the head-office queue.
+
+// New-trigger record. Inputs of the writer, then its outputs: the validation failure text and the
+// insert statement built. svr_APIRequest / svr_APIResponse are cleared but never written.
+inline QString svr_CO;
+inline QString svr_Branch;
+inline QString svr_TxTp;
+inline QString svr_StockCode;
+inline QString svr_LinkCode;
+inline QString svr_Description1;
+inline QString svr_PriceCode;
+inline QString svr_Account;
+inline QString svr_SubAccount;
+inline QString svr_DocNo;
+inline QString svr_Text1;
+inline QString svr_Text2;
+inline QString svr_Text3;
+inline QString svr_APIRequest;
+inline QString svr_APIResponse;
+inline QString svr_ReturnMsg;
+inline QString svr_ReturnSQL;
+
+// Empties all seventeen fields of the new-trigger record.
+void svrtrig_InitVars();
+
+// False when svr_CO, svr_Branch or svr_TxTp (tested in that order, blanks trimmed) is empty, with
+// "Company Code is Blank", "Branch Code is Blank" or "Transaction Type is Blank" in svr_ReturnMsg.
+// True leaves svr_ReturnMsg as it was.
+bool svrtrig_Validation();
+
+// Builds into svr_ReturnSQL the insert of a pending ("0") row from the record, stamped with
+// today's server date (sfg_Date), the machine time, gUserCode and gPCName. Database errors of the
+// date read pass on.
+void svrtrig_Create_SQL();
+
+// svrtrig_Validation, then on success svrtrig_Create_SQL. Runs nothing; on false svr_ReturnSQL
+// keeps its previous text. The caller appends svr_ReturnSQL to the batch and runs it.
+bool svrtrig_Write_Trigger();
+
+// Opens gData->vLoadQuery1 on the active stores ([Status] 'A') of the local POSVIPStores, in CO,
+// Branch order. On a database error: the error dialog "999999" / "SQL Error on Table:
+// POSVIPStores :-" CR + the database's message, naming xRoutine; the query is closed; false.
+bool svrtrig_Open_Stores(const QString &xRoutine);
+
+// Calls xStore with the CO and Branch of each store of the list opened by svrtrig_Open_Stores, in
+// its order, leaving out the originating store: the one whose CO equals sysh_CO and whose Branch
+// equals sysh_Branch (both must match). xStore must leave vLoadQuery1 alone.
+void svrtrig_For_Other_Stores(const std::function<void(const QString &xCO, const QString &xBranch)> &xStore);
+
+// The store fan-out of an upload job (xRoutine is the job's step, named in the store-list error
+// dialog): one pending head-office trigger of type xTxTp, with xAccount, xDocNo and xStockCode and
+// every other key empty, for every other active store; a store the writer rejects (blank code) is
+// left out. All inserts go to head office in one rem_ExecSQL batch. Returns false when the store
+// list cannot be read (nothing written) or the batch fails (nothing remains); true when no store
+// is addressed. The batch is not emptied first: every earlier runner left it empty.
+bool svrtrig_Write_BranchTriggers(const QString &xTxTp, const QString &xAccount, const QString &xDocNo,
+                                  const QString &xStockCode, const QString &xRoutine);
