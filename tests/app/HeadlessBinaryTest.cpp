@@ -1,4 +1,5 @@
 #include "common/SysMachine.h"
+#include "db/SqlValues.h"
 #include "db/SysSettings.h"
 #include "support/ServiceEstate.h"
 
@@ -70,12 +71,12 @@ TEST_F(HeadlessBinaryTest, ConfigurationCheckListsTheServicesAndExitsZero) {
 
 TEST_F(HeadlessBinaryTest, StartUpFailuresExitOneWithTheReasonOnStderr) {
     addService({.co = "001", .branch = "002", .storeDb = "store1.db", .hqDb = "hq.db"});
-    const QString settings = gIniFile;
 
     writeSettings(dir.filePath("absent/common.db"));
     Run r = run(headless({"--passes", "0"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("DataUCMN.CommonConnect - Failed to connect to database [")) << r.err.toStdString();
+    writeSettings(commonDb);
 
     r = run(headless({"--passes", "0"}) + QStringList{"CO", "009", "001"});
     EXPECT_EQ(r.status, 1);
@@ -88,12 +89,52 @@ TEST_F(HeadlessBinaryTest, StartUpFailuresExitOneWithTheReasonOnStderr) {
     EXPECT_TRUE(r.err.contains("Cannot read the settings file " + dir.filePath("absent.ini"))) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 
-    gIniFile = settings;
     setRecordedVersion("999.0.0");
     r = run(headless({"--passes", "0"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("This Program is Older than the System Version.")) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("System Error 000-01: Version Checking Error")) << r.out.toStdString();
+}
+
+TEST_F(HeadlessBinaryTest, LoopRunsItsPassesAndAnErrorInsideARowExitsTwo) {
+    const QString hq = newStoreDb("hq");
+    const QString north = newStoreDb("north");
+    estate::exec(north, "INSERT INTO SysCompany (CO, COName) VALUES ('001', 'Company')");
+    estate::exec(north, "INSERT INTO SysBranch (CO, Branch, BRName) VALUES ('001', '002', 'North')");
+    addService({.co = "001", .branch = "002", .storeDb = north, .hqDb = hq, .interval = 30});
+
+    // One pass, and no pause after the last row: the run ends at once.
+    Run r = run(headless({"--passes", "1"}), 20000);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("]  Starting Server....")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("]  Logging into Company : 001... DONE")) << r.out.toStdString();
+    EXPECT_EQ(r.out.count("]  Connecting to Store Database...\n"), 1);
+
+    estate::exec(commonDb, "UPDATE vcServicesIC SET RemDBDBase = " + QuotedStr(dir.filePath("gone/hq.db")));
+    r = run(headless({"--passes", "1"}), 20000);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("DataUKRV.KorvaneConnect - Failed to connect to database [")) << r.err.toStdString();
+}
+
+TEST_F(HeadlessBinaryTest, TerminationSignalStopsTheLoopAndCutsThePause) {
+    const QString hq = newStoreDb("hq");
+    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("north"), .hqDb = hq, .interval = 600});
+
+    QProcess process;
+    process.start(QStringLiteral(KORVANE_SERVICE_BINARY), headless({}));
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray out;
+    // Wait until the first row is done and the ten-minute pause has begun.
+    while (!out.contains("Logging into Company : 001") && process.waitForReadyRead(20000))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("Logging into Company : 001")) << out.toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000)) << "the pause was not cut";
+    out += process.readAllStandardOutput();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(out.contains("]  Stopping Server....")) << out.toStdString();
+    EXPECT_TRUE(out.contains("]  Server Stopped")) << out.toStdString();
 }
 
 TEST_F(HeadlessBinaryTest, HelpVersionAndRefusedOptions) {

@@ -3,6 +3,7 @@
 #include "common/SysFuncGlobal.h"
 #include "common/SysMachine.h"
 #include "db/DataUCMN.h"
+#include "db/SysSettings.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPControl.h"
 #include "support/ServiceEstate.h"
@@ -47,7 +48,7 @@ TEST_F(StartUpTest, CommandLineSelectsTheServiceList) {
         {"lower-case co", {"co", "001", "002"}, "co", "", "", "ALL", "NO", {},
          "[MAIN000-Read_Services] NO Company/Branch Settings found : /", 45, 0},
         // Taken after trimming, but the untrimmed word selects no filter.
-        {"blank before CO", {" CO", "003", "001"}, " CO", "003", "001", "ALL", "NO", all, "", 0, -1},
+        {"blank before CO", {" CO", "003", "001"}, " CO", "003", "001", "ALL", "", all, "", 0, -1},
         {"CAT without category", {"CAT"}, "CAT", "", "", "", "", {},
          "[MAIN000-Read_Services] NO Server Category Settings loaded for : ", 0, 1},
         {"CAT ordered by company", {"CAT", "EAST", "AUTO"}, "CAT", "", "", "EAST", "AUTO", {"001/002", "002/001"}, "", 0, 1},

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTimer>
@@ -229,8 +230,9 @@ TEST_F(WindowTest, StartRunsTheLoopAndStopEndsItAfterThePause) {
 }
 
 TEST_F(WindowTest, ClosingWhileTheLoopRunsEndsTheLoopThenCloses) {
-    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = newStoreDb("hq")});
-    addService({.co = "001", .branch = "003", .storeDb = newStoreDb("store2"), .hqDb = newStoreDb("hq")});
+    const QString hq = newStoreDb("hq");
+    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = hq});
+    addService({.co = "001", .branch = "003", .storeDb = newStoreDb("store2"), .hqDb = hq});
     showAndStart();
 
     // The operator closes the window while the first row is being worked.
@@ -249,7 +251,9 @@ TEST_F(WindowTest, ClosingWhileTheLoopRunsEndsTheLoopThenCloses) {
 
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(pauses, 0) << "a close request skips the pause";
-    EXPECT_EQ(log().count("Connecting to Store Database..."), 1) << "only the first row was worked";
+    const QStringList lines = log().split('\n');
+    EXPECT_EQ(lines.filter(QRegularExpression("\\]  Connecting to Store Database\\.\\.\\.$")).size(), 1)
+        << "only the first row was worked";
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(form.isRunning());
     EXPECT_FALSE(cData->KorvaneCommon.isConnected());
