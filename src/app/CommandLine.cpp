@@ -32,7 +32,8 @@ CommandLine parseCommandLine(const QStringList &arguments) {
         bool ok = false;
         result.passes = parser.value(passes).toInt(&ok);
         if (!ok || result.passes < 0)
-            result.error = QStringLiteral("--passes needs a whole number of 0 or more, not \"%1\"").arg(parser.value(passes));
+            result.error = QStringLiteral("--passes needs a whole number of 0 or more, not \"%1\"")
+                               .arg(parser.value(passes));
     }
     return result;
 }
@@ -47,7 +48,8 @@ QString commandLineHelp() {
         "\n"
         "Options:\n"
         "  --ini FILE         machine settings file (default: $KORVANE_INI, else /etc/korvane/Korvane.ini)\n"
-        "  --home DIR         program folder for error files and work folders (default: the executable's folder)\n"
+        "  --home DIR         program folder for error files and work folders (default: the executable's "
+        "folder)\n"
         "  --headless         no window: log lines go to stdout, boxes and dialogs become error lines,\n"
         "                     the loop starts by itself\n"
         "  --passes N         end the loop after N passes over the service list (no pause after the last\n"

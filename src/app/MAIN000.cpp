@@ -8,6 +8,7 @@
 #include "common/SysLoadCommon.h"
 #include "common/SysLoadData.h"
 #include "common/SysMachine.h"
+#include "context/SysLogIn.h"
 #include "db/CMN001.h"
 #include "db/DataUCMN.h"
 #include "db/DataUKRV.h"
@@ -15,7 +16,6 @@
 #include "db/SqlValues.h"
 #include "db/SysSettings.h"
 #include "db/platform/DbError.h"
-#include "context/SysLogIn.h"
 #include "queue/SysICSSVIPControl.h"
 
 #include <QDeadlineTimer>
@@ -75,7 +75,8 @@ void TfrmMAIN000::FormShow() {
     }
 
     if (!cData->ConnectDB_Common()) {
-        m_startupFailure = QStringLiteral("Not connected to the common database [") + gCmnDBName + QLatin1Char(']');
+        m_startupFailure =
+            QStringLiteral("Not connected to the common database [") + gCmnDBName + QLatin1Char(']');
         sfg_SetCursor(QStringLiteral("RESET"));
         uiHost().closeWindow();
         return;
@@ -87,8 +88,6 @@ void TfrmMAIN000::FormShow() {
     gVersion = sm_Version();
 
     if (!Check_EXE_Version()) {
-        if (m_startupFailure.isEmpty())
-            m_startupFailure = QStringLiteral("Version Checking Error") + gErrorMsg;
         sfg_ErrorDlg(QStringLiteral("000-01"), QStringLiteral("Version Checking Error") + gErrorMsg,
                      QStringLiteral("MAIN000"), QStringLiteral("FormShow"));
         sfg_SetCursor(QStringLiteral("RESET"));
@@ -102,7 +101,8 @@ void TfrmMAIN000::FormShow() {
     }
     m_servicesLoaded = true;
 
-    uiHost().setStatusPanel(1, QStringLiteral("Interval : ") + QString::number(sInterval) + QStringLiteral(" Secs"));
+    uiHost().setStatusPanel(1, QStringLiteral("Interval : ") + QString::number(sInterval) +
+                                   QStringLiteral(" Secs"));
     uiHost().setStatusPanel(2, QStringLiteral("Version : ") + gVersion);
     uiHost().processMessages();
 }
@@ -122,6 +122,7 @@ bool TfrmMAIN000::Check_EXE_Version() {
         if (q.isEmpty()) {
             q.close();
             gErrorMsg = QStringLiteral("No VERSION Data Found for Program : ") + program;
+            m_startupFailure = QStringLiteral("Version Checking Error: ") + gErrorMsg;
             return false;
         }
         const QString version = q.fieldByName(QStringLiteral("Version")).asString();
@@ -131,9 +132,11 @@ bool TfrmMAIN000::Check_EXE_Version() {
         gSystemVersion = version;
     } catch (const DbError &e) {
         q.close();
-        m_startupFailure = QStringLiteral("Version Checking Error: SQL Error on Table: vcVersions :-\r") + e.message();
-        sfg_ErrorDlg(QStringLiteral("900004"), QStringLiteral("SQL Error on Table: vcVersions :-\r") + e.message(),
-                     kDataModule, QStringLiteral("Check_EXE_Version"));
+        m_startupFailure =
+            QStringLiteral("Version Checking Error: SQL Error on Table: vcVersions :-\r") + e.message();
+        sfg_ErrorDlg(QStringLiteral("900004"),
+                     QStringLiteral("SQL Error on Table: vcVersions :-\r") + e.message(), kDataModule,
+                     QStringLiteral("Check_EXE_Version"));
         return false;
     }
 
@@ -141,34 +144,37 @@ bool TfrmMAIN000::Check_EXE_Version() {
     const int programNumber = sfg_StrToInt(QString(gVersion).remove(QLatin1Char('.')));
     const int systemNumber = sfg_StrToInt(QString(gSystemVersion).remove(QLatin1Char('.')));
     if (programNumber < systemNumber) {
-        const QString text = QStringLiteral("This Program is Older than the System Version.\r\n\r\nSystem Version : ") +
-                             gSystemVersion + QStringLiteral("\r\n") + QStringLiteral("This Program : ") + gVersion;
+        const QString text =
+            QStringLiteral("This Program is Older than the System Version.\r\n\r\nSystem Version : ") +
+            gSystemVersion + QStringLiteral("\r\n") + QStringLiteral("This Program : ") + gVersion;
         m_startupFailure = QStringLiteral("Version Checking Error: ") + text;
         uiHost().showMessage(MessageKind::Error, text);
         return false;
     }
 
-    sfg_AddSQL(QStringLiteral("UPDATE vcVersions SET ") + QStringLiteral("[Version] = ") + QuotedStr(gVersion) +
-                   QLatin1Char(',') + QStringLiteral("[LastPCName] = ") + QuotedStr(gPCName) + QLatin1Char(',') +
-                   QStringLiteral("[Lastupd] = ") + QuotedStr(sfg_Date(0)) + QStringLiteral(" WHERE [PgmName] = ") +
-                   QuotedStr(program),
+    sfg_AddSQL(QStringLiteral("UPDATE vcVersions SET ") + QStringLiteral("[Version] = ") +
+                   QuotedStr(gVersion) + QLatin1Char(',') + QStringLiteral("[LastPCName] = ") +
+                   QuotedStr(gPCName) + QLatin1Char(',') + QStringLiteral("[Lastupd] = ") +
+                   QuotedStr(sfg_Date(0)) + QStringLiteral(" WHERE [PgmName] = ") + QuotedStr(program),
                QStringLiteral("NEW"));
     if (cData->cmn_ExecSQL())
         return true;
-    m_startupFailure = QStringLiteral("Version Checking Error: the version could not be recorded in vcVersions "
-                                      "(statement saved to CMNSQLError.TXT)");
+    m_startupFailure =
+        QStringLiteral("Version Checking Error: the version could not be recorded in vcVersions "
+                       "(statement saved to CMNSQLError.TXT)");
     return false;
 }
 
 bool TfrmMAIN000::Read_Services() {
     QString statement = QStringLiteral("SELECT * FROM vcServicesIC") + QStringLiteral(" WHERE [Suite] = ") +
-                        QuotedStr(gSuite) + QStringLiteral("   AND [SvrName] = ") + QuotedStr(QStringLiteral("PLOXARD"));
+                        QuotedStr(gSuite) + QStringLiteral("   AND [SvrName] = ") +
+                        QuotedStr(QStringLiteral("PLOXARD"));
     QString emptyMessage;
     if (sSvrFunction.compare(QLatin1String("CO"), Qt::CaseInsensitive) == 0) {
-        statement += QStringLiteral("  AND [CO] = ") + QuotedStr(sicssVIP_CO) + QStringLiteral("  AND [Branch] = ") +
-                     QuotedStr(sicssVIP_Branch);
-        emptyMessage = QStringLiteral("NO Company/Branch Settings found : ") + sicssVIP_CO + QLatin1Char('/') +
-                       sicssVIP_Branch;
+        statement += QStringLiteral("  AND [CO] = ") + QuotedStr(sicssVIP_CO) +
+                     QStringLiteral("  AND [Branch] = ") + QuotedStr(sicssVIP_Branch);
+        emptyMessage = QStringLiteral("NO Company/Branch Settings found : ") + sicssVIP_CO +
+                       QLatin1Char('/') + sicssVIP_Branch;
         uiHost().setControlHeight(QStringLiteral("pnlHeader"), 45);
         uiHost().setControlVisible(QStringLiteral("pnlSvrCategory"), false);
     } else if (sSvrFunction.compare(QLatin1String("CAT"), Qt::CaseInsensitive) == 0) {
@@ -186,14 +192,16 @@ bool TfrmMAIN000::Read_Services() {
     try {
         q.open();
         if (!q.isEmpty()) {
-            uiHost().setControlText(QStringLiteral("lblSvrCategory"), QStringLiteral("Server Category: ") + sSvrCatCode);
+            uiHost().setControlText(QStringLiteral("lblSvrCategory"),
+                                    QStringLiteral("Server Category: ") + sSvrCatCode);
             uiHost().setControlText(QStringLiteral("lblCompanyCnt"),
                                     QStringLiteral("No.of.Companies: ") + QString::number(q.recordCount()));
             return true;
         }
         failure = QStringLiteral("[MAIN000-Read_Services] ") + emptyMessage;
     } catch (const DbError &e) {
-        failure = QStringLiteral("[MAIN000-Read_Services] SQL Error on Table: vcServicesIC :-\r") + e.message();
+        failure =
+            QStringLiteral("[MAIN000-Read_Services] SQL Error on Table: vcServicesIC :-\r") + e.message();
     }
     m_startupFailure = failure;
     uiHost().showMessage(MessageKind::Error, failure);
@@ -228,7 +236,8 @@ void TfrmMAIN000::btnStartClick() {
         uiHost().setControlVisible(QStringLiteral("btnClose"), false);
         lStopProcesses = false;
         m_pauseCut = false;
-        uiHost().setControlText(QStringLiteral("lblTimeStarted"), QStringLiteral("Time Started : ") + sfg_Time());
+        uiHost().setControlText(QStringLiteral("lblTimeStarted"),
+                                QStringLiteral("Time Started : ") + sfg_Time());
         uiHost().processMessages();
         Process_Service_Connections();
     }
@@ -253,7 +262,9 @@ bool TfrmMAIN000::Main_Process() {
     const bool lastPass = m_passLimit >= 0 && m_passesDone + 1 >= m_passLimit;
     int row = 0;
     while (!q.eof() && !gCloseRequested) {
-        const auto text = [&q](const char *column) { return q.fieldByName(QLatin1String(column)).asString(); };
+        const auto text = [&q](const char *column) {
+            return q.fieldByName(QLatin1String(column)).asString();
+        };
         sKrvDBConnector = text("LocDBConnector");
         sKrvHost = text("LocDBHost");
         sKrvDBase = text("LocDBDBase");
@@ -285,14 +296,16 @@ bool TfrmMAIN000::Main_Process() {
 
         // The pause is kept in milliseconds in a 32-bit integer: a longer one cannot be served.
         const auto outOfRange = [this](qint64 seconds) {
-            return std::overflow_error(QStringLiteral("Integer overflow: RunInterval0 %1 of service %2/%3 is too large")
-                                           .arg(QString::number(seconds), sicssVIP_CO, sicssVIP_Branch)
-                                           .toStdString());
+            return std::overflow_error(
+                QStringLiteral("Integer overflow: RunInterval0 %1 of service %2/%3 is too large")
+                    .arg(QString::number(seconds), sicssVIP_CO, sicssVIP_Branch)
+                    .toStdString());
         };
         if (interval > INT_MAX || interval < INT_MIN)
             throw outOfRange(interval);
         sInterval = interval == 0 ? 10 : static_cast<int>(interval);
-        uiHost().setStatusPanel(1, QStringLiteral("Interval : ") + QString::number(sInterval) + QStringLiteral(" Secs"));
+        uiHost().setStatusPanel(1, QStringLiteral("Interval : ") + QString::number(sInterval) +
+                                       QStringLiteral(" Secs"));
         uiHost().processMessages();
         const qint64 milliseconds = qint64{sInterval} * 1000;
         if (milliseconds > INT_MAX || milliseconds < INT_MIN)
@@ -305,9 +318,10 @@ bool TfrmMAIN000::Main_Process() {
         const bool lastRowOfRun = lastPass && row == q.recordCount();
         if (!lastRowOfRun && !gCloseRequested) {
             if (sIntervalTimer < 0)
-                throw std::range_error(QStringLiteral("Range check error: RunInterval0 %1 of service %2/%3 is negative")
-                                           .arg(QString::number(sInterval), sicssVIP_CO, sicssVIP_Branch)
-                                           .toStdString());
+                throw std::range_error(
+                    QStringLiteral("Range check error: RunInterval0 %1 of service %2/%3 is negative")
+                        .arg(QString::number(sInterval), sicssVIP_CO, sicssVIP_Branch)
+                        .toStdString());
             Pause(sIntervalTimer);
             uiHost().processMessages();
         }
@@ -325,7 +339,8 @@ bool TfrmMAIN000::Process_Company() {
     syss_WriteMemo(QStringLiteral("Connecting to Store Database..."), lmtInformation, ldOut);
     syss_WriteMemo(QStringLiteral(" Local Host : ") + sKrvHost, lmtInformation, ldOut);
     syss_WriteMemo(QStringLiteral(" Local Database : ") + sKrvDBase, lmtInformation, ldOut);
-    if (!gData->ConnectDB_KRV(sKrvDBConnector, sKrvHost, sKrvDBase, sKrvUser, sKrvPswd, QStringLiteral("N"))) {
+    if (!gData->ConnectDB_KRV(sKrvDBConnector, sKrvHost, sKrvDBase, sKrvUser, sKrvPswd,
+                              QStringLiteral("N"))) {
         syss_WriteMemo(gErrorMsg, lmtError, ldIn);
     } else {
         syss_WriteMemo(QStringLiteral("Connecting to Store Database...CONNECTED"), lmtInformation, ldIn);
@@ -337,14 +352,15 @@ bool TfrmMAIN000::Process_Company() {
         syss_WriteMemo(QStringLiteral(" Host : ") + sHQHost, lmtInformation, ldOut);
         syss_WriteMemo(QStringLiteral(" Database : ") + sHQDBase, lmtInformation, ldOut);
         syss_WriteMemo(QString(), lmtInformation, ldIn);
-        uiHost().setControlText(QStringLiteral("lblCO"),
-                                QStringLiteral("Processing : ") + sicssVIP_CO + QStringLiteral(" - ") + sicssVIP_Branch);
+        uiHost().setControlText(QStringLiteral("lblCO"), QStringLiteral("Processing : ") + sicssVIP_CO +
+                                                             QStringLiteral(" - ") + sicssVIP_Branch);
         uiHost().setControlText(QStringLiteral("lblCOName"), gBRName);
         gCO = sicssVIP_CO;
         gBranch = sicssVIP_Branch;
         uiHost().processMessages();
 
-        if (!gData->ConnectDB_Remote(sHQDBConnector, sHQHost, sHQDBase, sHQUser, sHQPswd, QStringLiteral("N"))) {
+        if (!gData->ConnectDB_Remote(sHQDBConnector, sHQHost, sHQDBase, sHQUser, sHQPswd,
+                                     QStringLiteral("N"))) {
             syss_WriteMemo(gErrorMsg, lmtError, ldIn);
         } else {
             syss_WriteMemo(QStringLiteral("Logging into Company : ") + gCO, lmtInformation, ldOut);
@@ -352,11 +368,12 @@ bool TfrmMAIN000::Process_Company() {
             // connections are replaced by the next row's connect.
             if (!Login_to_Company())
                 return true;
-            syss_WriteMemo(QStringLiteral("Logging into Company : ") + gCO + QStringLiteral("... DONE"), lmtInformation,
-                           ldIn);
+            syss_WriteMemo(QStringLiteral("Logging into Company : ") + gCO + QStringLiteral("... DONE"),
+                           lmtInformation, ldIn);
             sicssVIP_RemoteHost = sHQHost;
             sicssVIP_RemoteDB = sHQDBase;
-            syss_WriteMemo(QStringLiteral("Connecting to Head Office DB:.....CONNECTED"), lmtInformation, ldIn);
+            syss_WriteMemo(QStringLiteral("Connecting to Head Office DB:.....CONNECTED"), lmtInformation,
+                           ldIn);
             syss_WriteMemo(QString(), lmtInformation, ldIn);
 
             sicssVIP_HQ_Triggers();
@@ -418,7 +435,9 @@ void TfrmMAIN000::btnStopClick() {
     syss_WriteMemo(QStringLiteral("Server Stopped"), lmtInformation, ldIn);
 }
 
-void TfrmMAIN000::btnCloseClick() { uiHost().closeWindow(); }
+void TfrmMAIN000::btnCloseClick() {
+    uiHost().closeWindow();
+}
 
 void TfrmMAIN000::requestClose() {
     gCloseRequested = true;

@@ -5,8 +5,9 @@
 namespace {
 
 TEST(CommandLine, OptionsThenPositionalWords) {
-    const CommandLine c = parseCommandLine({"morvelintaxis", "--ini", "/etc/k.ini", "--home=/opt/k", "--headless",
-                                            "--passes", "3", "--log", "/var/log/k.log", " CO", "001", "-02", "AUTO"});
+    const CommandLine c =
+        parseCommandLine({"morvelintaxis", "--ini", "/etc/k.ini", "--home=/opt/k", "--headless", "--passes",
+                          "3", "--log", "/var/log/k.log", " CO", "001", "-02", "AUTO"});
     EXPECT_TRUE(c.error.isEmpty()) << c.error.toStdString();
     EXPECT_EQ(c.iniFile, "/etc/k.ini");
     EXPECT_EQ(c.homeDir, "/opt/k");
@@ -37,8 +38,9 @@ TEST(CommandLine, HelpNamesEveryOptionAndWord) {
     EXPECT_TRUE(parseCommandLine({"m", "--help"}).help);
     EXPECT_TRUE(parseCommandLine({"m", "--version"}).version);
     const QString help = commandLineHelp();
-    for (const char *word : {"--ini FILE", "--home DIR", "--headless", "--passes N", "--log FILE", "--screenshot FILE",
-                             "--help", "--version", "CO company branch [AUTO]", "CAT category [AUTO]", "Exit status"})
+    for (const char *word :
+         {"--ini FILE", "--home DIR", "--headless", "--passes N", "--log FILE", "--screenshot FILE", "--help",
+          "--version", "CO company branch [AUTO]", "CAT category [AUTO]", "Exit status"})
         EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
 }
 

@@ -45,7 +45,8 @@ protected:
 
 TEST_F(HeadlessBinaryTest, ConfigurationCheckListsTheServicesAndExitsZero) {
     addService({.co = "001", .branch = "002", .storeDb = "store1.db", .hqDb = "hq.db", .interval = 30});
-    addService({.co = "001", .branch = "003", .storeDb = "store2.db", .hqDb = "hq.db", .interval = QVariant()});
+    addService(
+        {.co = "001", .branch = "003", .storeDb = "store2.db", .hqDb = "hq.db", .interval = QVariant()});
 
     const Run r = run(headless({"--passes", "0", "--log", dir.filePath("service.log")}));
 
@@ -53,10 +54,12 @@ TEST_F(HeadlessBinaryTest, ConfigurationCheckListsTheServicesAndExitsZero) {
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("  [") && lines[0].endsWith("]  Connected to Common DB")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith("  [") && lines[0].endsWith("]  Connected to Common DB"))
+        << lines[0].toStdString();
     EXPECT_TRUE(lines[1].endsWith("]  Services found : 2 (Server Category: ALL)")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[2].endsWith("]  Service 001/002 : Store DB [SQLite store1.db]  Head Office DB [SQLite hq.db]  "
-                                  "Interval : 30 Secs"))
+    EXPECT_TRUE(
+        lines[2].endsWith("]  Service 001/002 : Store DB [SQLite store1.db]  Head Office DB [SQLite hq.db]  "
+                          "Interval : 30 Secs"))
         << lines[2].toStdString();
     EXPECT_TRUE(lines[3].contains("Service 001/003 ")) << lines[3].toStdString();
     EXPECT_FALSE(r.out.contains("Starting Server"));
@@ -75,7 +78,8 @@ TEST_F(HeadlessBinaryTest, StartUpFailuresExitOneWithTheReasonOnStderr) {
     writeSettings(dir.filePath("absent/common.db"));
     Run r = run(headless({"--passes", "0"}));
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("DataUCMN.CommonConnect - Failed to connect to database [")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("DataUCMN.CommonConnect - Failed to connect to database ["))
+        << r.err.toStdString();
     writeSettings(commonDb);
 
     r = run(headless({"--passes", "0"}) + QStringList{"CO", "009", "001"});
@@ -84,9 +88,11 @@ TEST_F(HeadlessBinaryTest, StartUpFailuresExitOneWithTheReasonOnStderr) {
         << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("! <- [")) << "the box is an error line on stdout: " << r.out.toStdString();
 
-    r = run({"--headless", "--ini", dir.filePath("absent.ini"), "--home", dir.filePath("home"), "--passes", "0"});
+    r = run(
+        {"--headless", "--ini", dir.filePath("absent.ini"), "--home", dir.filePath("home"), "--passes", "0"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.contains("Cannot read the settings file " + dir.filePath("absent.ini"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Cannot read the settings file " + dir.filePath("absent.ini")))
+        << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
 
     setRecordedVersion("999.0.0");
@@ -113,7 +119,8 @@ TEST_F(HeadlessBinaryTest, LoopRunsItsPassesAndAnErrorInsideARowExitsTwo) {
     estate::exec(commonDb, "UPDATE vcServicesIC SET RemDBDBase = " + QuotedStr(dir.filePath("gone/hq.db")));
     r = run(headless({"--passes", "1"}), 20000);
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.contains("DataUKRV.KorvaneConnect - Failed to connect to database [")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("DataUKRV.KorvaneConnect - Failed to connect to database ["))
+        << r.err.toStdString();
 }
 
 TEST_F(HeadlessBinaryTest, TerminationSignalStopsTheLoopAndCutsThePause) {

@@ -19,7 +19,8 @@ protected:
                   const QString &brName = {}) {
         const QString path = newStoreDb(name);
         if (!co.isEmpty()) {
-            estate::exec(path, "INSERT INTO SysCompany (CO, COName) VALUES (" + QuotedStr(co) + ", 'Company')");
+            estate::exec(path,
+                         "INSERT INTO SysCompany (CO, COName) VALUES (" + QuotedStr(co) + ", 'Company')");
             estate::exec(path, "INSERT INTO SysBranch (CO, Branch, BRName) VALUES (" + QuotedStr(co) + ", " +
                                    QuotedStr(branch) + ", " + QuotedStr(brName) + ")");
         }
@@ -95,7 +96,8 @@ TEST_F(ServiceLoopTest, RowsLogInWorkBothQueuesAndAMissingCompanyEndsItsRowSilen
     addService({.co = "003", .branch = "001", .storeDb = south, .hqDb = hq});
     // One trigger in each queue of the first row, of types that select no job.
     estate::exec(hq, "INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '001', '002', 'ZZVIPZ')");
-    estate::exec(north, "INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '001', '002', 'VIPZZZ')");
+    estate::exec(north,
+                 "INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '001', '002', 'VIPZZZ')");
     startUp();
 
     QList<bool> storeStillOpen;
@@ -161,7 +163,8 @@ TEST_F(ServiceLoopTest, StopDuringARowTakesEffectAfterTheRowAndItsPause) {
     startUp();
 
     host.onProcessMessages = [this] {
-        if (!form.lStopProcesses && !host.logLines.isEmpty() && log().last().endsWith("Logging into Company : 001... DONE"))
+        if (!form.lStopProcesses && !host.logLines.isEmpty() &&
+            log().last().endsWith("Logging into Company : 001... DONE"))
             form.btnStopClick();
     };
     QList<int> pauses;
@@ -201,7 +204,9 @@ TEST_F(ServiceLoopTest, UnreachableDatabaseEndsTheWholeLoop) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         estate::exec(commonDb, "DELETE FROM vcServicesIC");
-        addService({.co = "001", .branch = "002", .storeDb = c.storeReachable ? reachable : unreachable,
+        addService({.co = "001",
+                    .branch = "002",
+                    .storeDb = c.storeReachable ? reachable : unreachable,
                     .hqDb = c.storeReachable ? unreachable : hq});
         addService({.co = "001", .branch = "002", .storeDb = reachable, .hqDb = hq});
         startUp();
@@ -211,8 +216,8 @@ TEST_F(ServiceLoopTest, UnreachableDatabaseEndsTheWholeLoop) {
             form.btnStartClick();
             ADD_FAILURE() << "the loop went on";
         } catch (const DbError &e) {
-            EXPECT_TRUE(e.message().startsWith("DataUKRV.KorvaneConnect - Failed to connect to database [" + unreachable +
-                                               "]. Reason: "))
+            EXPECT_TRUE(e.message().startsWith("DataUKRV.KorvaneConnect - Failed to connect to database [" +
+                                               unreachable + "]. Reason: "))
                 << e.what();
         }
         EXPECT_EQ(pauses, 0);
@@ -234,7 +239,8 @@ TEST_F(ServiceLoopTest, IntervalThatCannotBeServedEndsTheLoop) {
     int pauses = 0;
     form.setSleep([&pauses](int) { ++pauses; });
     EXPECT_THROW(form.btnStartClick(), std::range_error);
-    EXPECT_EQ(count(" <- |Logging into Company : 001... DONE"), 1) << "the row is worked before the pause fails";
+    EXPECT_EQ(count(" <- |Logging into Company : 001... DONE"), 1)
+        << "the row is worked before the pause fails";
 
     // 3 000 000 seconds do not fit a 32-bit count of milliseconds: the row is not even started.
     estate::exec(commonDb, "UPDATE vcServicesIC SET RunInterval0 = 3000000");

@@ -28,31 +28,79 @@ protected:
 struct CommandLineCase {
     const char *name;
     QStringList words;
-    QString function;  // sSvrFunction
-    QString co;        // sicssVIP_CO
-    QString branch;    // sicssVIP_Branch
-    QString category;  // sSvrCatCode
-    QString autoFlag;  // sSvrAuto
-    QStringList listed;  // the service list; empty: start-up fails with errorBox
+    QString function;   // sSvrFunction
+    QString co;         // sicssVIP_CO
+    QString branch;     // sicssVIP_Branch
+    QString category;   // sSvrCatCode
+    QString autoFlag;   // sSvrAuto
+    QStringList listed; // the service list; empty: start-up fails with errorBox
     QString errorBox;
-    int headerHeight;         // 0: not set
-    int categoryVisible;      // -1: not set, 0: hidden, 1: shown
+    int headerHeight;    // 0: not set
+    int categoryVisible; // -1: not set, 0: hidden, 1: shown
 };
 
 TEST_F(StartUpTest, CommandLineSelectsTheServiceList) {
     const QStringList all{"001/002", "003/001", "002/001"};
     const CommandLineCase cases[] = {
         {"no arguments", {}, "", "", "", "ALL", "NO", all, "", 0, -1},
-        {"CO with AUTO", {"CO", "001", "002", "AUTO"}, "CO", "001", "002", "ALL", "AUTO", {"001/002"}, "", 45, 0},
+        {"CO with AUTO",
+         {"CO", "001", "002", "AUTO"},
+         "CO",
+         "001",
+         "002",
+         "ALL",
+         "AUTO",
+         {"001/002"},
+         "",
+         45,
+         0},
         // Taken case-sensitively at start-up, filtered ignoring case: empty company and branch.
-        {"lower-case co", {"co", "001", "002"}, "co", "", "", "ALL", "NO", {},
-         "[MAIN000-Read_Services] NO Company/Branch Settings found : /", 45, 0},
+        {"lower-case co",
+         {"co", "001", "002"},
+         "co",
+         "",
+         "",
+         "ALL",
+         "NO",
+         {},
+         "[MAIN000-Read_Services] NO Company/Branch Settings found : /",
+         45,
+         0},
         // Taken after trimming, but the untrimmed word selects no filter.
         {"blank before CO", {" CO", "003", "001"}, " CO", "003", "001", "ALL", "", all, "", 0, -1},
-        {"CAT without category", {"CAT"}, "CAT", "", "", "", "", {},
-         "[MAIN000-Read_Services] NO Server Category Settings loaded for : ", 0, 1},
-        {"CAT ordered by company", {"CAT", "EAST", "AUTO"}, "CAT", "", "", "EAST", "AUTO", {"001/002", "002/001"}, "", 0, 1},
-        {"CO auto flag is exact", {"CO", "001", "002", "auto"}, "CO", "001", "002", "ALL", "auto", {"001/002"}, "", 45, 0},
+        {"CAT without category",
+         {"CAT"},
+         "CAT",
+         "",
+         "",
+         "",
+         "",
+         {},
+         "[MAIN000-Read_Services] NO Server Category Settings loaded for : ",
+         0,
+         1},
+        {"CAT ordered by company",
+         {"CAT", "EAST", "AUTO"},
+         "CAT",
+         "",
+         "",
+         "EAST",
+         "AUTO",
+         {"001/002", "002/001"},
+         "",
+         0,
+         1},
+        {"CO auto flag is exact",
+         {"CO", "001", "002", "auto"},
+         "CO",
+         "001",
+         "002",
+         "ALL",
+         "auto",
+         {"001/002"},
+         "",
+         45,
+         0},
         {"unknown word", {"XYZ", "001"}, "XYZ", "", "", "ALL", "NO", all, "", 0, -1},
     };
     for (const CommandLineCase &c : cases) {
@@ -72,7 +120,8 @@ TEST_F(StartUpTest, CommandLineSelectsTheServiceList) {
         EXPECT_EQ(host.closeRequested, c.listed.isEmpty());
         if (c.errorBox.isEmpty()) {
             EXPECT_TRUE(host.messages.empty());
-            EXPECT_EQ(host.texts.value("lblCompanyCnt"), "No.of.Companies: " + QString::number(c.listed.size()));
+            EXPECT_EQ(host.texts.value("lblCompanyCnt"),
+                      "No.of.Companies: " + QString::number(c.listed.size()));
             EXPECT_EQ(host.texts.value("lblSvrCategory"), "Server Category: " + c.category);
         } else {
             ASSERT_EQ(host.messages.size(), 1u);
@@ -145,7 +194,8 @@ TEST_F(StartUpTest, UnreachableCommonDatabaseRaisesAndLeavesTheWindowOpen) {
         form.FormShow();
         ADD_FAILURE() << "start-up went on without the common database";
     } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().startsWith("DataUCMN.CommonConnect - Failed to connect to database [")) << e.what();
+        EXPECT_TRUE(e.message().startsWith("DataUCMN.CommonConnect - Failed to connect to database ["))
+            << e.what();
     }
     // No service list: activation in AUTO mode must not start the loop.
     form.FormActivate();
@@ -161,7 +211,8 @@ TEST_F(StartUpTest, MissingVersionRowEndsStartUp) {
 
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].errorNo, "000-01");
-    EXPECT_EQ(host.dialogs[0].message, "\rVersion Checking ErrorNo VERSION Data Found for Program : Morvelintaxis");
+    EXPECT_EQ(host.dialogs[0].message,
+              "\rVersion Checking ErrorNo VERSION Data Found for Program : Morvelintaxis");
     EXPECT_EQ(host.dialogs[0].prgName, "MAIN000");
     EXPECT_EQ(host.dialogs[0].routine, "FormShow");
     EXPECT_TRUE(host.closeRequested);
@@ -175,13 +226,33 @@ TEST_F(StartUpTest, OlderProgramShowsTheBoxThenTheDialog) {
     form.FormShow();
 
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "This Program is Older than the System Version.\r\n\r\nSystem Version : 999.99.99\r\n"
-                                     "This Program : " + sm_Version());
+    EXPECT_EQ(host.messages[0].text,
+              "This Program is Older than the System Version.\r\n\r\nSystem Version : 999.99.99\r\n"
+              "This Program : " +
+                  sm_Version());
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].message, "\rVersion Checking Error");
     EXPECT_TRUE(host.closeRequested);
     // The recorded version is left alone.
     EXPECT_EQ(estate::scalar(commonDb, "SELECT Version FROM vcVersions").toString(), "999.99.99");
+}
+
+TEST_F(StartUpTest, FailedVersionUpdateLeavesTheStatementInTheErrorFile) {
+    estate::exec(commonDb,
+                 "CREATE TRIGGER NoUpdate BEFORE UPDATE ON vcVersions BEGIN SELECT RAISE(ABORT, 'locked'); "
+                 "END");
+    TfrmMAIN000 form;
+    form.FormShow();
+
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].errorNo, "000-01");
+    EXPECT_EQ(host.dialogs[0].message, "\rVersion Checking Error");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.closeRequested);
+    EXPECT_EQ(readProgramFile("CMNSQLError.TXT").trimmed(),
+              "UPDATE vcVersions SET [Version] = '" + sm_Version() + "',[LastPCName] = '" + gPCName +
+                  "',[Lastupd] = '" + QDate::currentDate().toString("yyyy/MM/dd") +
+                  "' WHERE [PgmName] = 'Morvelintaxis' ;");
 }
 
 TEST_F(StartUpTest, VersionThatIsNotANumberEndsStartUpWithAConversionError) {
@@ -212,7 +283,8 @@ TEST_F(StartUpTest, UnreadableServiceTableShowsTheDriverMessage) {
     form.FormShow();
 
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_TRUE(host.messages[0].text.startsWith("[MAIN000-Read_Services] SQL Error on Table: vcServicesIC :-\r"))
+    EXPECT_TRUE(
+        host.messages[0].text.startsWith("[MAIN000-Read_Services] SQL Error on Table: vcServicesIC :-\r"))
         << host.messages[0].text.toStdString();
     EXPECT_TRUE(host.closeRequested);
     EXPECT_FALSE(cData->qryServices.isActive());
@@ -233,11 +305,10 @@ TEST_F(StartUpTest, VersionComparison) {
         QString program, system;
         bool passes;
     } const cases[] = {
-        {"2.10.01", "2.9.99", true},   // 21001 against 2999
-        {"2.05.17", "2.05.17", true},  // equal, recorded again
-        {"2.05.16", "2.05.17", false},
-        {"2.5.9", "2.05.17", false},   // 259 against 20517
-        {"10", "9.99", false},         // 10 against 999
+        {"2.10.01", "2.9.99", true},                                // 21001 against 2999
+        {"2.05.17", "2.05.17", true},                               // equal, recorded again
+        {"2.05.16", "2.05.17", false}, {"2.5.9", "2.05.17", false}, // 259 against 20517
+        {"10", "9.99", false},                                      // 10 against 999
     };
     connectCommon(commonDb);
     TfrmMAIN000 form;
@@ -249,7 +320,8 @@ TEST_F(StartUpTest, VersionComparison) {
         gVersion = k.program;
         EXPECT_EQ(form.Check_EXE_Version(), k.passes);
         EXPECT_EQ(host.messages.size(), k.passes ? 0u : 1u);
-        EXPECT_EQ(estate::scalar(commonDb, "SELECT Version FROM vcVersions").toString(), k.passes ? k.program : k.system);
+        EXPECT_EQ(estate::scalar(commonDb, "SELECT Version FROM vcVersions").toString(),
+                  k.passes ? k.program : k.system);
         EXPECT_EQ(gSystemVersion, k.system);
     }
 

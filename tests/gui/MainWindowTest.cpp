@@ -1,8 +1,8 @@
+#include "app/gui/MainWindow.h"
 #include "app/CloseRequest.h"
 #include "app/MAIN000.h"
 #include "app/gui/CMN001Dialog.h"
 #include "app/gui/GuiHost.h"
-#include "app/gui/MainWindow.h"
 #include "common/SysMachine.h"
 #include "db/DataUCMN.h"
 #include "support/ServiceEstate.h"
@@ -84,6 +84,8 @@ TEST(MainWindowControls, NamesCaptionsAndPanels) {
     window.show();
     for (const char *name : {"btnStart", "btnStop", "btnClose"})
         EXPECT_TRUE(window.control(name)->isVisible()) << name;
+    // Everything fits the client area: nothing forces the window wider or taller.
+    EXPECT_EQ(window.size(), QSize(390, 436));
     window.hide();
 }
 
@@ -121,8 +123,8 @@ TEST(ErrorDialog, ShowsEveryFieldAndClosesOnEnter) {
     QStringList captions;
     for (QLabel *l : dialog.findChildren<QLabel *>())
         captions << l->text();
-    for (const char *caption : {"Error Number", "Program Name", "Routine", "Log Message", "CMN001", "Version : 1.00.00",
-                                "System Error"})
+    for (const char *caption : {"Error Number", "Program Name", "Routine", "Log Message", "CMN001",
+                                "Version : 1.00.00", "System Error"})
         EXPECT_TRUE(captions.contains(caption)) << caption;
     EXPECT_EQ(dialog.findChild<QLabel *>("pnlStatus0")->width(), 80);
     EXPECT_EQ(dialog.findChild<QLabel *>("pnlStatus1")->width(), 150);
@@ -257,6 +259,62 @@ TEST_F(WindowTest, ClosingWhileTheLoopRunsEndsTheLoopThenCloses) {
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(form.isRunning());
     EXPECT_FALSE(cData->KorvaneCommon.isConnected());
+}
+
+// Accepts every message box that comes up and keeps its text.
+class BoxWatcher {
+public:
+    BoxWatcher() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(WindowTest, AnErrorThatEndsTheLoopIsShownInAnErrorBox) {
+    addService(
+        {.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = dir.filePath("gone/hq.db")});
+    showAndStart();
+    form.setSleep([](int) { ADD_FAILURE() << "no pause after a failed row"; });
+    BoxWatcher boxes;
+    qobject_cast<QPushButton *>(window->control("btnStart"))->click();
+
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("DataUKRV.KorvaneConnect - Failed to connect to database ["))
+        << boxes.texts[0].toStdString();
+    EXPECT_FALSE(form.isRunning());
+    EXPECT_TRUE(shown("btnStart") && shown("btnClose"));
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+}
+
+TEST_F(WindowTest, ExitButtonOfTheErrorDialogEndsTheProgram) {
+    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = newStoreDb("hq")});
+    showAndStart();
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<CMN001Dialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QPushButton *>("btnExit")->click();
+    });
+    ErrorDialogContent content;
+    content.errorNo = "999999";
+    uiHost().showErrorDialog(content);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(cData->KorvaneCommon.isConnected());
+
+    // The program is ending: nothing more waits for the operator.
+    BoxWatcher boxes;
+    uiHost().showMessage(MessageKind::Error, "after the exit");
+    QApplication::processEvents();
+    EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(WindowTest, MessageBoxShowsCarriageReturnsAsLineBreaks) {

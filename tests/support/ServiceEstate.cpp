@@ -24,18 +24,21 @@ void ServiceEstateTest::writeSettings(const QString &commonDbPath) {
 
 void ServiceEstateTest::setRecordedVersion(const QString &version) {
     estate::exec(commonDb, QStringLiteral("DELETE FROM vcVersions"));
-    estate::exec(commonDb, QStringLiteral("INSERT INTO vcVersions (PgmName, Version, Description, LastPCName, Lastupd) "
-                                          "VALUES ('Morvelintaxis', %1, 'VIP Loyalty Service', 'OLDPC', '2020/01/01')")
-                               .arg(QuotedStr(version)));
+    estate::exec(commonDb,
+                 QStringLiteral("INSERT INTO vcVersions (PgmName, Version, Description, LastPCName, Lastupd) "
+                                "VALUES ('Morvelintaxis', %1, 'VIP Loyalty Service', 'OLDPC', '2020/01/01')")
+                     .arg(QuotedStr(version)));
 }
 
 void ServiceEstateTest::addService(const Service &s) {
-    const QString interval = s.interval.isNull() ? QStringLiteral("NULL") : QString::number(s.interval.toLongLong());
+    const QString interval =
+        s.interval.isNull() ? QStringLiteral("NULL") : QString::number(s.interval.toLongLong());
     estate::exec(commonDb,
-                 QStringLiteral("INSERT INTO vcServicesIC (Suite, SvrName, SvrCatCode, CO, Branch, LocDBConnector, "
-                                "LocDBHost, LocDBDBase, LocDBUser, LocDBPswd, RemDBConnector, RemDBHost, RemDBDBase, "
-                                "RemDBUser, RemDBPswd, RunInterval0) VALUES (%1, %2, %3, %4, %5, 'SQLite', '', %6, '', "
-                                "'', 'SQLite', '', %7, '', '', %8)")
+                 QStringLiteral(
+                     "INSERT INTO vcServicesIC (Suite, SvrName, SvrCatCode, CO, Branch, LocDBConnector, "
+                     "LocDBHost, LocDBDBase, LocDBUser, LocDBPswd, RemDBConnector, RemDBHost, RemDBDBase, "
+                     "RemDBUser, RemDBPswd, RunInterval0) VALUES (%1, %2, %3, %4, %5, 'SQLite', '', %6, '', "
+                     "'', 'SQLite', '', %7, '', '', %8)")
                      .arg(QuotedStr(s.suite), QuotedStr(s.svrName), QuotedStr(s.category), QuotedStr(s.co),
                           QuotedStr(s.branch), QuotedStr(s.storeDb), QuotedStr(s.hqDb), interval));
 }

@@ -14,8 +14,8 @@ protected:
         QString co{};
         QString branch{};
         QString category{};
-        QString storeDb{}; // file path of the branch's store database
-        QString hqDb{};    // file path of the head-office database
+        QString storeDb{};      // file path of the branch's store database
+        QString hqDb{};         // file path of the head-office database
         QVariant interval = 30; // RunInterval0; a null QVariant stores NULL
         QString suite = QStringLiteral("KORVANE");
         QString svrName = QStringLiteral("PLOXARD");

@@ -19,7 +19,9 @@ QString oneLine(QString text) {
 
 } // namespace
 
-bool ConsoleHost::setLogFile(const QString &logFile) { return m_log.open(logFile); }
+bool ConsoleHost::setLogFile(const QString &logFile) {
+    return m_log.open(logFile);
+}
 
 void ConsoleHost::appendLogLine(const QString &line) {
     const QByteArray bytes = line.toUtf8() + '\n';
@@ -40,7 +42,8 @@ void ConsoleHost::showErrorDialog(const ErrorDialogContent &c) {
 
 void ConsoleHost::showMessage(MessageKind kind, const QString &text) {
     static const char *const captions[] = {"Error", "Warning", "Information"};
-    appendLogLine(syss_FormatMemoLine(QLatin1String(captions[static_cast<int>(kind)]) + QStringLiteral(": ") + oneLine(text),
+    appendLogLine(syss_FormatMemoLine(QLatin1String(captions[static_cast<int>(kind)]) + QStringLiteral(": ") +
+                                          oneLine(text),
                                       lmtError, ldIn, QDateTime::currentDateTime()));
 }
 

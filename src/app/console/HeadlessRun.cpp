@@ -34,13 +34,16 @@ void listServices(const TfrmMAIN000 &form) {
                        .arg(QString::number(q.recordCount()), form.sSvrCatCode),
                    lmtInformation, ldNone);
     for (q.first(); !q.eof(); q.next()) {
-        const auto text = [&q](const char *column) { return q.fieldByName(QLatin1String(column)).asString(); };
-        syss_WriteMemo(QStringLiteral("Service %1/%2 : Store DB [%3]  Head Office DB [%4]  Interval : %5 Secs")
-                           .arg(text("CO"), text("Branch"),
-                                describeDatabase(text("LocDBConnector"), text("LocDBHost"), text("LocDBDBase")),
-                                describeDatabase(text("RemDBConnector"), text("RemDBHost"), text("RemDBDBase")),
-                                text("RunInterval0")),
-                       lmtInformation, ldNone);
+        const auto text = [&q](const char *column) {
+            return q.fieldByName(QLatin1String(column)).asString();
+        };
+        syss_WriteMemo(
+            QStringLiteral("Service %1/%2 : Store DB [%3]  Head Office DB [%4]  Interval : %5 Secs")
+                .arg(text("CO"), text("Branch"),
+                     describeDatabase(text("LocDBConnector"), text("LocDBHost"), text("LocDBDBase")),
+                     describeDatabase(text("RemDBConnector"), text("RemDBHost"), text("RemDBDBase")),
+                     text("RunInterval0")),
+            lmtInformation, ldNone);
     }
     q.first();
 }

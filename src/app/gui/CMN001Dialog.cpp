@@ -49,7 +49,8 @@ CMN001Dialog::CMN001Dialog(const ErrorDialogContent &content, QWidget *parent) :
     picture->setFixedWidth(64);
 
     auto *values = new QGridLayout;
-    const auto addValue = [values](int row, const QString &caption, const QString &name, const QString &value) {
+    const auto addValue = [values](int row, const QString &caption, const QString &name,
+                                   const QString &value) {
         auto *captionLabel = new QLabel(caption);
         auto *valueLabel = new QLabel(value);
         valueLabel->setObjectName(name);

@@ -22,7 +22,8 @@ void GuiHost::showErrorDialog(const ErrorDialogContent &content) {
 void GuiHost::showMessage(MessageKind kind, const QString &text) {
     if (m_ending)
         return;
-    static const QMessageBox::Icon icons[] = {QMessageBox::Critical, QMessageBox::Warning, QMessageBox::Information};
+    static const QMessageBox::Icon icons[] = {QMessageBox::Critical, QMessageBox::Warning,
+                                              QMessageBox::Information};
     static const char *const captions[] = {"Error", "Warning", "Information"};
     const int k = static_cast<int>(kind);
     QMessageBox box(icons[k], QLatin1String(captions[k]), crAsLineBreaks(text), QMessageBox::Ok, &m_window);
@@ -34,7 +35,9 @@ void GuiHost::appendLogLine(const QString &line) {
     m_log.append(line);
 }
 
-void GuiHost::processMessages() { QApplication::processEvents(); }
+void GuiHost::processMessages() {
+    QApplication::processEvents();
+}
 
 void GuiHost::setCursor(CursorKind kind) {
     if (kind == CursorKind::Default) {
@@ -69,8 +72,14 @@ void GuiHost::setControlHeight(const QString &control, int height) {
         widget->setFixedHeight(height);
 }
 
-void GuiHost::setStatusPanel(int index, const QString &text) { m_window.setStatusPanel(index, text); }
+void GuiHost::setStatusPanel(int index, const QString &text) {
+    m_window.setStatusPanel(index, text);
+}
 
-void GuiHost::setTitle(const QString &title) { QGuiApplication::setApplicationDisplayName(title); }
+void GuiHost::setTitle(const QString &title) {
+    QGuiApplication::setApplicationDisplayName(title);
+}
 
-void GuiHost::closeWindow() { m_window.close(); }
+void GuiHost::closeWindow() {
+    m_window.close();
+}

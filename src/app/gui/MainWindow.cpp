@@ -30,7 +30,9 @@ QPushButton *button(const QString &name, const QString &caption, QStyle::Standar
     auto *b = new QPushButton(caption);
     b->setObjectName(name);
     b->setIcon(b->style()->standardIcon(glyph));
-    b->setMinimumWidth(80);
+    // Below its natural width a button may give way, so that all three and the start time fit
+    // the window's 390 pixels.
+    b->setMinimumWidth(64);
     return b;
 }
 
@@ -43,7 +45,8 @@ MainWindow::MainWindow(TfrmMAIN000 &form, QWidget *parent) : QWidget(parent), m_
     auto *lblLog = label(QStringLiteral("lblLog"), QStringLiteral("KORVANE  LOYALTY SERVICE"));
     lblLog->setAlignment(Qt::AlignCenter);
     lblLog->setFixedHeight(26);
-    lblLog->setStyleSheet(QStringLiteral("background: #1f4e79; color: white; font-weight: bold; font-size: 11pt;"));
+    lblLog->setStyleSheet(
+        QStringLiteral("background: #1f4e79; color: white; font-weight: bold; font-size: 11pt;"));
     auto *categoryRow = new QHBoxLayout;
     categoryRow->setContentsMargins(8, 0, 8, 0);
     categoryRow->addWidget(label(QStringLiteral("lblSvrCategory"), QStringLiteral("Server Category:")), 1);
@@ -63,7 +66,8 @@ MainWindow::MainWindow(TfrmMAIN000 &form, QWidget *parent) : QWidget(parent), m_
     lblCOName->setStyleSheet(QStringLiteral("font-weight: bold; color: #1f4e79;"));
     auto *pnlHeader = new QFrame;
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    pnlHeader->setStyleSheet(QStringLiteral("QFrame#pnlHeader { background: #e8eef5; border-bottom: 1px solid #b8c4d2; }"));
+    pnlHeader->setStyleSheet(
+        QStringLiteral("QFrame#pnlHeader { background: #e8eef5; border-bottom: 1px solid #b8c4d2; }"));
     auto *headerLayout = new QVBoxLayout(pnlHeader);
     headerLayout->setContentsMargins(0, 0, 0, 4);
     headerLayout->setSpacing(2);
@@ -84,13 +88,15 @@ MainWindow::MainWindow(TfrmMAIN000 &form, QWidget *parent) : QWidget(parent), m_
 
     auto *btnStart = button(QStringLiteral("btnStart"), QStringLiteral(" &Start"), QStyle::SP_MediaPlay);
     auto *btnStop = button(QStringLiteral("btnStop"), QStringLiteral(" &Stop"), QStyle::SP_MediaStop);
-    auto *btnClose = button(QStringLiteral("btnClose"), QStringLiteral("  &Close "), QStyle::SP_DialogCloseButton);
+    auto *btnClose =
+        button(QStringLiteral("btnClose"), QStringLiteral("  &Close "), QStyle::SP_DialogCloseButton);
     auto *lblTimeStarted = label(QStringLiteral("lblTimeStarted"), QStringLiteral("Time Started : 00:00:00"));
     lblTimeStarted->setAlignment(Qt::AlignCenter);
     auto *pnlBottom = new QFrame;
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
     auto *bottomLayout = new QHBoxLayout(pnlBottom);
-    bottomLayout->setContentsMargins(6, 6, 6, 6);
+    bottomLayout->setContentsMargins(4, 6, 4, 6);
+    bottomLayout->setSpacing(4);
     bottomLayout->addWidget(btnStart);
     bottomLayout->addWidget(btnStop);
     bottomLayout->addWidget(lblTimeStarted, 1);
@@ -118,9 +124,11 @@ MainWindow::MainWindow(TfrmMAIN000 &form, QWidget *parent) : QWidget(parent), m_
     layout->addWidget(statusBar);
     resize(390, 436);
 
-    connect(btnStart, &QPushButton::clicked, this, [this] { runGuarded([this] { m_form.btnStartClick(); }); });
+    connect(btnStart, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { m_form.btnStartClick(); }); });
     connect(btnStop, &QPushButton::clicked, this, [this] { runGuarded([this] { m_form.btnStopClick(); }); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { runGuarded([this] { m_form.btnCloseClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { m_form.btnCloseClick(); }); });
 }
 
 void MainWindow::appendLogLine(const QString &line) {
@@ -133,9 +141,13 @@ void MainWindow::setStatusPanel(int index, const QString &text) {
         m_panels[index]->setText(text);
 }
 
-QString MainWindow::statusPanel(int index) const { return index >= 0 && index < 3 ? m_panels[index]->text() : QString(); }
+QString MainWindow::statusPanel(int index) const {
+    return index >= 0 && index < 3 ? m_panels[index]->text() : QString();
+}
 
-QWidget *MainWindow::control(const QString &name) const { return findChild<QWidget *>(name); }
+QWidget *MainWindow::control(const QString &name) const {
+    return findChild<QWidget *>(name);
+}
 
 void MainWindow::runGuarded(const std::function<void()> &work) {
     try {
