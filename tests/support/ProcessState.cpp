@@ -1,5 +1,6 @@
 #include "support/ProcessState.h"
 
+#include "app/CloseRequest.h"
 #include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "context/SysDataModel.h"
@@ -106,4 +107,12 @@ void resetProcessState() {
                                &gParam_PUR, &gParam_REP, &gParam_GSM, &gParam_UTL, &gParam_GLG, &gParam_COF,
                                &gParam_SYS, &gParam_TIL, &gParam_VIP})
         *array = TParamArray();
+
+    for (QString *s :
+         {&gAppType, &gAppName, &gAppActive, &gStoreURL, &gOAuthConsumerKey, &gOAuthConsumerSecret, &gFileURL,
+          &gFileLocation, &gFTPHost, &gFTPUsername, &gFTPPassword})
+        s->clear();
+    gAppID = 0;
+    gFTPPort = 0;
+    gCloseRequested = false;
 }
