@@ -52,11 +52,17 @@ QString vip_Assignments(const QStringList &xColumns, const TVipValueOf &xValueOf
 }
 
 QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf) {
+    return vip_InsertHeadSQL(QStringLiteral("INSERT INTO ") + xTable + QStringLiteral(" ( "), xColumnList,
+                             xValueOf);
+}
+
+QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
+                          const TVipValueOf &xValueOf) {
     QStringList values;
     for (const QString &column : vip_ColumnNames(xColumnList))
         values << xValueOf(column);
-    return QStringLiteral("INSERT INTO ") + xTable + QStringLiteral(" ( ") + xColumnList +
-           QStringLiteral(" ) VALUES ( ") + values.join(QLatin1Char(',')) + QLatin1Char(')');
+    return xInsertHead + xColumnList + QStringLiteral(" ) VALUES ( ") + values.join(QLatin1Char(',')) +
+           QLatin1Char(')');
 }
 
 QString vip_UpdateSQL(const QString &xTable, const QString &xAssignments, const QString &xCondition) {

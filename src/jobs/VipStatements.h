@@ -48,6 +48,11 @@ QString vip_Assignments(const QStringList &xColumns, const TVipValueOf &xValueOf
 // (its blanks are kept).
 QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf);
 
+// The same statement with its head given whole, for a head not in the regular form
+// ("INSERT INTO T (" without the blank): xInsertHead + xColumnList + " ) VALUES ( " + ... + ")".
+QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
+                          const TVipValueOf &xValueOf);
+
 // "UPDATE " + xTable + " SET " + xAssignments + xCondition.
 QString vip_UpdateSQL(const QString &xTable, const QString &xAssignments, const QString &xCondition);
 
