@@ -1,5 +1,35 @@
 #include "queue/SysICSSVIPJobTable.h"
 
+#include "jobs/SysICSS_GSMVIPCardTypes.h"
+#include "jobs/SysICSS_GSMVIPCategories.h"
+#include "jobs/SysICSS_GSMVIPContracts.h"
+#include "jobs/SysICSS_GSMVIPPackages.h"
+#include "jobs/SysICSS_GSMVIPProgressLevels.h"
+#include "jobs/SysICSS_POSVIPRewards.h"
+#include "jobs/SysICSS_VIP_DownloadStores.h"
+
 std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
-    return {};
+    return {
+        {{TTxTpMatch::Exact, QStringLiteral("VIPSTO")},
+         vipst_GSMStores,
+         QStringLiteral("VIP Stores Download FAILED: ")},
+        {{TTxTpMatch::Prefix, QStringLiteral("VIPPR")},
+         posvipr_POSVIPRewards,
+         QStringLiteral("VIP Reward Promotions FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("GSMVCT")},
+         vipct_GSMCardTypes,
+         QStringLiteral("VIP CardType Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("GSMVCA")},
+         vipca_GSMCategory,
+         QStringLiteral("VIP Category Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("GSMVCR")},
+         vipca_GSMContracts,
+         QStringLiteral("VIP Contracts Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("GSMVPK")},
+         vippk_GSMPackages,
+         QStringLiteral("VIP Packages Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("GSMVPL")},
+         vip_GSMProgressLevels,
+         QStringLiteral("VIP Progress Levels FAILED: ")},
+    };
 }

@@ -6,8 +6,13 @@
 
 namespace {
 
+// The pass with no jobs but those a test adds: the service's own jobs are tested with their units.
 class HeadOfficeQueueTest : public QueueEstate {
 protected:
+    void SetUp() override {
+        QueueEstate::SetUp();
+        sicssVIP_HQ_Jobs.clear();
+    }
     int addHQ(const QString &txTp, const QString &text1 = QString()) {
         return addTrig(hq, {{QStringLiteral("CO"), QStringLiteral("01")},
                             {QStringLiteral("Branch"), QStringLiteral("003")},

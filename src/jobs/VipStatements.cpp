@@ -1,0 +1,87 @@
+#include "jobs/VipStatements.h"
+
+#include "db/SqlValues.h"
+#include "db/platform/Query.h"
+
+#include <QRegularExpression>
+
+TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
+                          const QMap<QString, QString> &xFixed) {
+    return [&xRow, xKinds, xFixed](const QString &xColumn) {
+        const auto fixed = xFixed.constFind(xColumn);
+        if (fixed != xFixed.cend())
+            return QuotedStr(*fixed);
+        const Field field = xRow.fieldByName(xColumn);
+        if (xKinds.integers.contains(xColumn))
+            return QuotedStr(QString::number(field.asLargeInt()));
+        if (xKinds.decimals.contains(xColumn))
+            return QuotedStr(sfg_FloatToStr(field.asFloat()));
+        return QuotedStr(field.asString());
+    };
+}
+
+QStringList vip_ColumnNames(const QString &xColumnList) {
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
+    QStringList names;
+    for (const QRegularExpressionMatch &m : bracketed.globalMatch(xColumnList))
+        names << m.captured(1);
+    return names;
+}
+
+QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts) {
+    QString text;
+    for (const auto &[caption, value] : xParts)
+        text += caption + QuotedStr(value);
+    return text;
+}
+
+QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf) {
+    QString text;
+    for (const QString &column : xColumns)
+        text += (text.isEmpty() ? QStringLiteral(" WHERE [") : QStringLiteral(" AND [")) + column +
+                QStringLiteral("] = ") + xValueOf(column);
+    return text;
+}
+
+QString vip_Assignments(const QStringList &xColumns, const TVipValueOf &xValueOf) {
+    QStringList assignments;
+    assignments.reserve(xColumns.size());
+    for (const QString &column : xColumns)
+        assignments << QLatin1Char('[') + column + QStringLiteral("] = ") + xValueOf(column);
+    return assignments.join(QLatin1Char(','));
+}
+
+QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf) {
+    return vip_InsertHeadSQL(QStringLiteral("INSERT INTO ") + xTable + QStringLiteral(" ( "), xColumnList,
+                             xValueOf);
+}
+
+QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
+                          const TVipValueOf &xValueOf) {
+    QStringList values;
+    for (const QString &column : vip_ColumnNames(xColumnList))
+        values << xValueOf(column);
+    return xInsertHead + xColumnList + QStringLiteral(" ) VALUES ( ") + values.join(QLatin1Char(',')) +
+           QLatin1Char(')');
+}
+
+QString vip_UpdateSQL(const QString &xTable, const QString &xAssignments, const QString &xCondition) {
+    return QStringLiteral("UPDATE ") + xTable + QStringLiteral(" SET ") + xAssignments + xCondition;
+}
+
+QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const QString &xCondition) {
+    return QStringLiteral("SELECT ") + xIdColumn + QStringLiteral(" FROM ") + xTable +
+           QStringLiteral(" WITH (NOLOCK)") + xCondition;
+}
+
+QString vip_IfExistsSQL(const QString &xProbe, const QString &xUpdate, const QString &xInsert) {
+    return QStringLiteral("IF EXISTS ( ") + xProbe + QStringLiteral(" ) ") + xUpdate +
+           QStringLiteral(" ELSE ") + xInsert;
+}
+
+QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
+    return vip_IfExistsSQL(
+        vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition),
+        vip_UpdateSQL(xShape.table, vip_Assignments(xShape.updateColumns, xValueOf), xShape.updateCondition),
+        vip_InsertSQL(xShape.table, xShape.insertColumns, xValueOf));
+}

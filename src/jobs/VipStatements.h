@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class Query;
+
+// The statement shapes of the loyalty jobs. A statement names its columns and asks a value
+// source for each column's quoted literal, so every value passes through QuotedStr (and
+// sfg_FloatToStr for decimals) and the value order always follows the column order.
+
+// The quoted literal of a column of the statement being built.
+using TVipValueOf = std::function<QString(const QString &xColumn)>;
+
+// How the columns of a source row are read: whole numbers (written in decimal), decimals
+// (written in the general float-to-text form); every other column is read as text.
+struct TVipColumnKinds {
+    QStringList integers;
+    QStringList decimals;
+};
+
+// The values of the current row of xRow (which must outlive the source), read at the moment a
+// statement asks for them. A column named in xFixed takes that text instead of the row's. A
+// column the row lacks, or a value that does not read as its kind, throws DbError.
+TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
+                          const QMap<QString, QString> &xFixed = {});
+
+// The bracketed names of a column-list text, in order: "[CO], [VIPNo],  " gives CO, VIPNo.
+QStringList vip_ColumnNames(const QString &xColumnList);
+
+// Each text followed by its value quoted, for conditions that are not in the regular form:
+// {{" WHERE VIPNo = ", "4711"}} gives " WHERE VIPNo = '4711'".
+QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts);
+
+// " WHERE [c1] = v1 AND [c2] = v2 ..." over xColumns, the values from xValueOf.
+QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf);
+
+// "[c1] = v1,[c2] = v2,..." over xColumns, the values from xValueOf.
+QString vip_Assignments(const QStringList &xColumns, const TVipValueOf &xValueOf);
+
+// "INSERT INTO " + xTable + " ( " + xColumnList + " ) VALUES ( " + the value of every column
+// of xColumnList in its order, separated by "," + ")". xColumnList is the statement's own text
+// (its blanks are kept).
+QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf);
+
+// The same statement with its head given whole, for a head not in the regular form
+// ("INSERT INTO T (" without the blank): xInsertHead + xColumnList + " ) VALUES ( " + ... + ")".
+QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
+                          const TVipValueOf &xValueOf);
+
+// "UPDATE " + xTable + " SET " + xAssignments + xCondition.
+QString vip_UpdateSQL(const QString &xTable, const QString &xAssignments, const QString &xCondition);
+
+// "SELECT " + xIdColumn + " FROM " + xTable + " WITH (NOLOCK)" + xCondition; xIdColumn is the
+// record number as the statement spells it ("[RECID]", "RECID", "[RecID]").
+QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const QString &xCondition);
+
+// "IF EXISTS ( " + xProbe + " ) " + xUpdate + " ELSE " + xInsert: the server updates the row
+// the probe finds, or inserts it.
+QString vip_IfExistsSQL(const QString &xProbe, const QString &xUpdate, const QString &xInsert);
+
+// One row written by update-or-insert into one table.
+struct TVipUpsert {
+    QString table;
+    QString idColumn;          // as the existence test spells it
+    QString probeCondition;    // the existence test's condition
+    QStringList updateColumns; // assigned in this order
+    QString updateCondition;   // the update's condition (most statements repeat the probe's)
+    QString insertColumns;     // the insert's column-list text
+};
+
+// vip_IfExistsSQL of the shape's probe, update and insert, every value from xValueOf.
+QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf);

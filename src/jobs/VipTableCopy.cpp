@@ -1,0 +1,101 @@
+#include "jobs/VipTableCopy.h"
+
+#include "app/SysServerUtils.h"
+#include "common/SysFuncGlobal.h"
+#include "db/SqlBatch.h"
+#include "jobs/VipSourceRead.h"
+
+namespace {
+
+// The values the copy writes in place of the head-office row's, taken once per write.
+QMap<QString, QString> ownValues(TCopyOwnValues xOwn) {
+    QMap<QString, QString> values;
+    if (xOwn == TCopyOwnValues::None)
+        return values;
+    values.insert(QStringLiteral("CO"), sysb_CO);
+    if (xOwn == TCopyOwnValues::CompanyAndStamp) {
+        values.insert(QStringLiteral("DTODate"), sfg_Date(0));
+        values.insert(QStringLiteral("DTOTime"), sfg_Time());
+        values.insert(QStringLiteral("DTOUser"), gUserCode);
+        values.insert(QStringLiteral("DTOMacID"), gPCName);
+    }
+    return values;
+}
+
+} // namespace
+
+QString vtc_Message(const QString &xText) {
+    return QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - ") + xText;
+}
+
+bool vtc_Fail(const QString &xText) {
+    sysb_ReturnMsg = vtc_Message(xText);
+    syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
+    return false;
+}
+
+bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere) {
+    return vip_OpenSource(gData->*xTable.query, xTable.read + xWhere, xTable.readError, sysb_ReturnMsg);
+}
+
+QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {
+    const Query &row = gData->*xTable.query;
+    QMap<QString, QString> given = xOwn;
+    for (auto cut = xTable.cuts.cbegin(); cut != xTable.cuts.cend(); ++cut) {
+        const QString text =
+            given.contains(cut.key()) ? given.value(cut.key()) : row.fieldByName(cut.key()).asString();
+        given.insert(cut.key(), text.left(cut.value()));
+    }
+    return vip_InsertHeadSQL(xTable.insertHead, xTable.columnList, vip_RowValues(row, xTable.kinds, given));
+}
+
+void vtc_AddInserts(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {
+    Query &query = gData->*xTable.query;
+    for (query.first(); !query.eof(); query.next())
+        sfg_AddSQL(vtc_InsertRow(xTable, xOwn));
+}
+
+bool vtc_GetSourceData(const TWholesaleCopy &xCopy) {
+    for (const TCopyTable &table : xCopy.tables) {
+        if (!vtc_ReadTable(table))
+            return false;
+        if (xCopy.emptySourceFails && (gData->*table.query).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool vtc_Delete_OldData(const TWholesaleCopy &xCopy) {
+    sfg_ClearSQL();
+    for (const QString &statement : xCopy.deletes)
+        sfg_AddSQL(statement);
+    return gData->krv_ExecSQL(1);
+}
+
+bool vtc_Write_TargetData(const TWholesaleCopy &xCopy) {
+    sfg_ClearSQL();
+    const QMap<QString, QString> own = ownValues(xCopy.ownValues);
+    for (const TCopyTable &table : xCopy.tables)
+        vtc_AddInserts(table, own);
+    return gData->krv_ExecSQL(1);
+}
+
+bool vtc_Replace(const TWholesaleCopy &xCopy, const TCopySteps &xSteps) {
+    bool done = false;
+    if (!xSteps.getSourceData()) {
+        QString notFound = QStringLiteral("Source Data not Found");
+        if (xCopy.notFoundEchoesStockCode)
+            notFound += QStringLiteral(" : ") + sysb_StockCode;
+        vtc_Fail(notFound);
+    } else if (!xSteps.deleteOldData()) {
+        vtc_Fail(xCopy.deleteFailure);
+    } else if (!xSteps.writeTargetData()) {
+        vtc_Fail(QStringLiteral("Failed to add data"));
+    } else {
+        done = true;
+    }
+    gData->vQuery1.close();
+    for (const TCopyTable &table : xCopy.tables)
+        (gData->*table.query).close();
+    return done;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "db/DataUKRV.h"
+#include "jobs/VipStatements.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The shape the reference-data downloads share: read head-office rows, delete the branch rows,
+// insert the head-office rows into the branch. A job is described by data; its unit calls the
+// routines below from its own named steps.
+
+// One head-office table, read into a head-office query holder and inserted row by row into a
+// branch table of the same columns.
+struct TCopyTable {
+    Query TgData::*query;      // the head-office holder it is read into
+    QStringList read;          // the lines of the read statement
+    QString readError;         // "SQL Error Reading : " + the table
+    QString insertHead;        // "INSERT INTO T ( ", exactly as the statement starts
+    QString columnList;        // the column list exactly as the statement names it: the values follow it
+    TVipColumnKinds kinds{};   // the columns read as whole numbers and as decimals
+    QMap<QString, int> cuts{}; // text columns of which only so many leading characters are written
+};
+
+// Values the job writes into every branch row instead of the head-office row's.
+enum class TCopyOwnValues {
+    None,           // every value comes from head office
+    Company,        // CO: the trigger's company
+    CompanyAndStamp // CO and the change stamp: the trigger's company, this service's date, time,
+                    // user and machine
+};
+
+// A wholesale copy: every row of the head-office tables replaces every row of the branch tables.
+struct TWholesaleCopy {
+    std::vector<TCopyTable> tables; // read in this order, inserted in this order
+    QStringList deletes;            // run together in a transaction of their own
+    bool emptySourceFails;          // an empty head-office table fails the read
+    bool notFoundEchoesStockCode;   // the not-found message ends with " : " + sysb_StockCode
+    QString deleteFailure;          // the failure text of the delete, after "[TxTp] - "
+    TCopyOwnValues ownValues;
+};
+
+// The named steps of one job, called by vtc_Replace in this order.
+struct TCopySteps {
+    bool (*getSourceData)();
+    bool (*deleteOldData)();
+    bool (*writeTargetData)();
+};
+
+// "[" + sysb_TxTp + "] - " + xText: the form of every message of these jobs.
+QString vtc_Message(const QString &xText);
+
+// Logs vtc_Message(xText) (information, no direction), puts the same text in sysb_ReturnMsg and
+// returns false.
+bool vtc_Fail(const QString &xText);
+
+// Opens the table's read statement, followed by the lines of xWhere, on its head-office holder
+// (vip_OpenSource). On a database error: readError + CR + the database's message in the log and
+// in sysb_ReturnMsg, the holder closed, false.
+bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere = {});
+
+// The insert statement of the holder's current row; a value named in xOwn replaces the row's.
+// Every value is cut as the table says, then quoted.
+QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn = {});
+
+// Appends to the statement batch the insert of every row of the holder, first to last.
+void vtc_AddInserts(const TCopyTable &xTable, const QMap<QString, QString> &xOwn = {});
+
+// Reads every table; false on a database error or, when the copy says so, an empty table.
+bool vtc_GetSourceData(const TWholesaleCopy &xCopy);
+
+// Runs the delete statements as one new batch on the store connection (krv_ExecSQL).
+bool vtc_Delete_OldData(const TWholesaleCopy &xCopy);
+
+// Empties the batch, appends the inserts of every table and runs them in one transaction on the
+// store connection (krv_ExecSQL).
+bool vtc_Write_TargetData(const TWholesaleCopy &xCopy);
+
+// The entry routine of a wholesale copy: read, delete, write. The first step that fails ends the
+// job through vtc_Fail with "Source Data not Found" (" : " + sysb_StockCode when the copy echoes
+// it), the copy's delete failure text, or "Failed to add data". Nothing is logged on success.
+// Whatever the outcome, vQuery1 and the tables' holders are closed.
+bool vtc_Replace(const TWholesaleCopy &xCopy, const TCopySteps &xSteps);
