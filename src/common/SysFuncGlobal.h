@@ -36,6 +36,22 @@ inline std::function<QDateTime()> gMachineClock;
 // Program folder given on the command line; empty means the executable's folder.
 inline QString gHomeDir;
 
+// Online-store and file-transfer settings of the service row being processed; kept for the
+// suite's features of that kind, which this service does not use.
+inline QString gAppType;
+inline QString gAppName;
+inline QString gAppActive;
+inline QString gStoreURL;
+inline QString gOAuthConsumerKey;
+inline QString gOAuthConsumerSecret;
+inline QString gFileURL;
+inline QString gFileLocation;
+inline QString gFTPHost;
+inline QString gFTPUsername;
+inline QString gFTPPassword;
+inline int gAppID = 0;
+inline int gFTPPort = 0;
+
 // General-purpose result slots.
 inline QString gSParam1;
 inline QString gSParam2;

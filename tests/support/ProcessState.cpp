@@ -1,5 +1,6 @@
 #include "support/ProcessState.h"
 
+#include "app/CloseRequest.h"
 #include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "context/SysDataModel.h"
@@ -37,6 +38,13 @@ void resetProcessState() {
     gOdbcDriver = QStringLiteral("FreeTDS");
     gEmbeddedBaseDir.clear();
     gEmbeddedClock = nullptr;
+
+    for (QString *s : {&gAppType, &gAppName, &gAppActive, &gStoreURL, &gOAuthConsumerKey, &gOAuthConsumerSecret,
+                       &gFileURL, &gFileLocation, &gFTPHost, &gFTPUsername, &gFTPPassword})
+        s->clear();
+    gAppID = 0;
+    gFTPPort = 0;
+    gCloseRequested = false;
 
     gParameters.clear();
     gVatRates.clear();

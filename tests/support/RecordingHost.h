@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // A UiHost that remembers everything shown, for assertions.
@@ -26,11 +27,17 @@ public:
     QString title;
     int processMessagesCalls = 0;
     bool closeRequested = false;
+    // Runs whenever pending events would be processed: the place where a test plays the operator.
+    std::function<void()> onProcessMessages;
 
     void showErrorDialog(const ErrorDialogContent &content) override { dialogs.push_back(content); }
     void showMessage(MessageKind kind, const QString &text) override { messages.push_back({kind, text}); }
     void appendLogLine(const QString &line) override { logLines << line; }
-    void processMessages() override { ++processMessagesCalls; }
+    void processMessages() override {
+        ++processMessagesCalls;
+        if (onProcessMessages)
+            onProcessMessages();
+    }
     void setCursor(CursorKind) override {}
     void setControlText(const QString &control, const QString &text) override { texts[control] = text; }
     void setControlVisible(const QString &control, bool v) override { visible[control] = v; }

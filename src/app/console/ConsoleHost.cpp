@@ -20,20 +20,14 @@ QString oneLine(QString text) {
 } // namespace
 
 bool ConsoleHost::setLogFile(const QString &logFile) {
-    if (logFile.isEmpty())
-        return true;
-    m_log.setFileName(logFile);
-    return m_log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    return m_log.open(logFile);
 }
 
 void ConsoleHost::appendLogLine(const QString &line) {
     const QByteArray bytes = line.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     std::fflush(stdout);
-    if (m_log.isOpen()) {
-        m_log.write(bytes);
-        m_log.flush();
-    }
+    m_log.append(line);
 }
 
 void ConsoleHost::showErrorDialog(const ErrorDialogContent &c) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/ActivityLogFile.h"
 #include "app/UiHost.h"
 
-#include <QFile>
 #include <QString>
 
 // Headless host: every activity-log line goes to stdout and, when set, is appended to a log file;
@@ -27,6 +27,6 @@ public:
     bool closeRequested() const { return m_closeRequested; }
 
 private:
-    QFile m_log;
+    ActivityLogFile m_log;
     bool m_closeRequested = false;
 };

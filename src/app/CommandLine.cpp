@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include <QCommandLineParser>
+
+CommandLine parseCommandLine(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption ini(QStringLiteral("ini"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption home(QStringLiteral("home"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption headless(QStringLiteral("headless"));
+    const QCommandLineOption passes(QStringLiteral("passes"), QString(), QStringLiteral("N"));
+    const QCommandLineOption log(QStringLiteral("log"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption help(QStringLiteral("help"));
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({ini, home, headless, passes, log, screenshot, help, version});
+
+    CommandLine result;
+    if (!parser.parse(arguments)) {
+        result.error = parser.errorText();
+        return result;
+    }
+    result.iniFile = parser.value(ini);
+    result.homeDir = parser.value(home);
+    result.logFile = parser.value(log);
+    result.screenshotFile = parser.value(screenshot);
+    result.headless = parser.isSet(headless);
+    result.help = parser.isSet(help);
+    result.version = parser.isSet(version);
+    result.words = parser.positionalArguments();
+    if (parser.isSet(passes)) {
+        bool ok = false;
+        result.passes = parser.value(passes).toInt(&ok);
+        if (!ok || result.passes < 0)
+            result.error = QStringLiteral("--passes needs a whole number of 0 or more, not \"%1\"")
+                               .arg(parser.value(passes));
+    }
+    return result;
+}
+
+QString commandLineHelp() {
+    return QStringLiteral(
+        "Usage: morvelintaxis [options] [CO company branch [AUTO] | CAT category [AUTO]]\n"
+        "\n"
+        "Korvane loyalty replication service. Walks the company/branch rows of vcServicesIC in the\n"
+        "common database over and over: connects to each branch's store database and to head office,\n"
+        "and works through both trigger queues.\n"
+        "\n"
+        "Options:\n"
+        "  --ini FILE         machine settings file (default: $KORVANE_INI, else /etc/korvane/Korvane.ini)\n"
+        "  --home DIR         program folder for error files and work folders (default: the executable's "
+        "folder)\n"
+        "  --headless         no window: log lines go to stdout, boxes and dialogs become error lines,\n"
+        "                     the loop starts by itself\n"
+        "  --passes N         end the loop after N passes over the service list (no pause after the last\n"
+        "                     row); 0 runs the start-up checks only\n"
+        "  --log FILE         also append the activity log lines to FILE\n"
+        "  --screenshot FILE  (window) save a picture of the window to FILE once start-up, and an AUTO\n"
+        "                     run, have ended; then close\n"
+        "  --help             show this text\n"
+        "  --version          print the program version\n"
+        "\n"
+        "Positional words (after the options; the first is compared exactly, after trimming):\n"
+        "  CO company branch [AUTO]   only the service row of this company and branch\n"
+        "  CAT category [AUTO]        only the service rows of this server category\n"
+        "  (none)                     every service row of this program\n"
+        "  AUTO starts the loop when the window opens; without it the operator presses Start.\n"
+        "\n"
+        "SIGINT and SIGTERM act as Stop (headless: they also end the pause at once); a second one ends\n"
+        "the program at once.\n"
+        "\n"
+        "Exit status: 0 normal end, 1 start-up failed, 2 an error ended the service loop.\n");
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+// Turns SIGINT and SIGTERM into a call of onStop, made when the thread next processes its
+// pending events (the service loop does so after every log line and during its pause). After
+// the first signal the default action returns, so a second one ends a program that hangs.
+// One instance at a time; the handlers are removed when it is destroyed.
+class StopSignals {
+public:
+    explicit StopSignals(std::function<void()> onStop);
+    ~StopSignals();
+    StopSignals(const StopSignals &) = delete;
+    StopSignals &operator=(const StopSignals &) = delete;
+
+private:
+    std::function<void()> m_onStop;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};

@@ -1,0 +1,97 @@
+#include "app/console/HeadlessRun.h"
+
+#include "app/MAIN000.h"
+#include "app/StopSignals.h"
+#include "app/SysServerUtils.h"
+#include "app/console/ConsoleHost.h"
+#include "db/DataUCMN.h"
+#include "db/DataUKRV.h"
+
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void printError(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray bytes = "morvelintaxis: " + text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString describeDatabase(const QString &connector, const QString &host, const QString &database) {
+    return QStringList{connector, host, database}.join(QLatin1Char(' ')).simplified();
+}
+
+// What a site's configuration check wants to see: which rows the loop will walk, where they
+// connect and how long they pause. Passwords are never shown.
+void listServices(const TfrmMAIN000 &form) {
+    Query &q = cData->qryServices;
+    syss_WriteMemo(QStringLiteral("Services found : %1 (Server Category: %2)")
+                       .arg(QString::number(q.recordCount()), form.sSvrCatCode),
+                   lmtInformation, ldNone);
+    for (q.first(); !q.eof(); q.next()) {
+        const auto text = [&q](const char *column) {
+            return q.fieldByName(QLatin1String(column)).asString();
+        };
+        syss_WriteMemo(
+            QStringLiteral("Service %1/%2 : Store DB [%3]  Head Office DB [%4]  Interval : %5 Secs")
+                .arg(text("CO"), text("Branch"),
+                     describeDatabase(text("LocDBConnector"), text("LocDBHost"), text("LocDBDBase")),
+                     describeDatabase(text("RemDBConnector"), text("RemDBHost"), text("RemDBDBase")),
+                     text("RunInterval0")),
+            lmtInformation, ldNone);
+    }
+    q.first();
+}
+
+} // namespace
+
+int runHeadless(const CommandLine &options) {
+    ConsoleHost host;
+    if (!host.setLogFile(options.logFile)) {
+        printError(QStringLiteral("Cannot open the log file ") + options.logFile);
+        return 1;
+    }
+    installUiHost(&host);
+    TcData common;
+    TgData data;
+    cData = &common;
+    gData = &data;
+
+    TfrmMAIN000 form(options.words);
+    form.setPassLimit(options.passes);
+    bool stopSignalled = false;
+    StopSignals stopSignals([&form, &stopSignalled] {
+        stopSignalled = true;
+        form.cutPause();
+        form.btnStopClick();
+    });
+
+    int status = 0;
+    bool loopStarted = false;
+    try {
+        form.FormShow();
+        if (!form.servicesLoaded()) {
+            printError(form.startupFailure());
+            status = 1;
+        } else {
+            listServices(form);
+            loopStarted = !stopSignalled;
+            if (loopStarted)
+                form.btnStartClick();
+        }
+    } catch (const std::exception &e) {
+        printError(QString::fromUtf8(e.what()));
+        status = loopStarted ? 2 : 1;
+    }
+
+    form.FormClose();
+    cData = nullptr;
+    gData = nullptr;
+    installUiHost(nullptr);
+    return status;
+}

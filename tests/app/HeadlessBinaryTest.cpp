@@ -1,0 +1,162 @@
+#include "common/SysMachine.h"
+#include "db/SqlValues.h"
+#include "db/SysSettings.h"
+#include "support/ServiceEstate.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+// Runs the built service binary headless over an embedded estate made here from schema/sqlite.
+class HeadlessBinaryTest : public ServiceEstateTest {
+protected:
+    struct Run {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+
+    Run run(const QStringList &arguments, int timeoutMs = 60000) {
+        QProcess process;
+        process.setProgram(QStringLiteral(KORVANE_SERVICE_BINARY));
+        process.setArguments(arguments);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("KORVANE_INI"));
+        env.remove(QStringLiteral("DISPLAY"));
+        process.setProcessEnvironment(env);
+        process.start();
+        Run r;
+        if (!process.waitForFinished(timeoutMs)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "the service did not end";
+        }
+        r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+    QStringList headless(const QStringList &more) {
+        return QStringList{"--headless", "--ini", gIniFile, "--home", dir.filePath("home")} + more;
+    }
+};
+
+TEST_F(HeadlessBinaryTest, ConfigurationCheckListsTheServicesAndExitsZero) {
+    addService({.co = "001", .branch = "002", .storeDb = "store1.db", .hqDb = "hq.db", .interval = 30});
+    addService(
+        {.co = "001", .branch = "003", .storeDb = "store2.db", .hqDb = "hq.db", .interval = QVariant()});
+
+    const Run r = run(headless({"--passes", "0", "--log", dir.filePath("service.log")}));
+
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("  [") && lines[0].endsWith("]  Connected to Common DB"))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("]  Services found : 2 (Server Category: ALL)")) << lines[1].toStdString();
+    EXPECT_TRUE(
+        lines[2].endsWith("]  Service 001/002 : Store DB [SQLite store1.db]  Head Office DB [SQLite hq.db]  "
+                          "Interval : 30 Secs"))
+        << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains("Service 001/003 ")) << lines[3].toStdString();
+    EXPECT_FALSE(r.out.contains("Starting Server"));
+
+    // The same lines are appended to the log file.
+    QFile log(dir.filePath("service.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()), r.out);
+    // The version check recorded this program's version.
+    EXPECT_EQ(estate::scalar(commonDb, "SELECT Version FROM vcVersions").toString(), sm_Version());
+}
+
+TEST_F(HeadlessBinaryTest, StartUpFailuresExitOneWithTheReasonOnStderr) {
+    addService({.co = "001", .branch = "002", .storeDb = "store1.db", .hqDb = "hq.db"});
+
+    writeSettings(dir.filePath("absent/common.db"));
+    Run r = run(headless({"--passes", "0"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("DataUCMN.CommonConnect - Failed to connect to database ["))
+        << r.err.toStdString();
+    writeSettings(commonDb);
+
+    r = run(headless({"--passes", "0"}) + QStringList{"CO", "009", "001"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("[MAIN000-Read_Services] NO Company/Branch Settings found : 009/001"))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("! <- [")) << "the box is an error line on stdout: " << r.out.toStdString();
+
+    r = run(
+        {"--headless", "--ini", dir.filePath("absent.ini"), "--home", dir.filePath("home"), "--passes", "0"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("Cannot read the settings file " + dir.filePath("absent.ini")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+
+    setRecordedVersion("999.0.0");
+    r = run(headless({"--passes", "0"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("This Program is Older than the System Version.")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("System Error 000-01: Version Checking Error")) << r.out.toStdString();
+}
+
+TEST_F(HeadlessBinaryTest, LoopRunsItsPassesAndAnErrorInsideARowExitsTwo) {
+    const QString hq = newStoreDb("hq");
+    const QString north = newStoreDb("north");
+    estate::exec(north, "INSERT INTO SysCompany (CO, COName) VALUES ('001', 'Company')");
+    estate::exec(north, "INSERT INTO SysBranch (CO, Branch, BRName) VALUES ('001', '002', 'North')");
+    addService({.co = "001", .branch = "002", .storeDb = north, .hqDb = hq, .interval = 30});
+
+    // One pass, and no pause after the last row: the run ends at once.
+    Run r = run(headless({"--passes", "1"}), 20000);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("]  Starting Server....")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("]  Logging into Company : 001... DONE")) << r.out.toStdString();
+    EXPECT_EQ(r.out.count("]  Connecting to Store Database...\n"), 1);
+
+    estate::exec(commonDb, "UPDATE vcServicesIC SET RemDBDBase = " + QuotedStr(dir.filePath("gone/hq.db")));
+    r = run(headless({"--passes", "1"}), 20000);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("DataUKRV.KorvaneConnect - Failed to connect to database ["))
+        << r.err.toStdString();
+}
+
+TEST_F(HeadlessBinaryTest, TerminationSignalStopsTheLoopAndCutsThePause) {
+    const QString hq = newStoreDb("hq");
+    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("north"), .hqDb = hq, .interval = 600});
+
+    QProcess process;
+    process.start(QStringLiteral(KORVANE_SERVICE_BINARY), headless({}));
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray out;
+    // Wait until the first row is done and the ten-minute pause has begun.
+    while (!out.contains("Logging into Company : 001") && process.waitForReadyRead(20000))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("Logging into Company : 001")) << out.toStdString();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000)) << "the pause was not cut";
+    out += process.readAllStandardOutput();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(out.contains("]  Stopping Server....")) << out.toStdString();
+    EXPECT_TRUE(out.contains("]  Server Stopped")) << out.toStdString();
+}
+
+TEST_F(HeadlessBinaryTest, HelpVersionAndRefusedOptions) {
+    Run r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains("--passes N"));
+    EXPECT_TRUE(r.out.contains("CO company branch [AUTO]"));
+
+    r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "morvelintaxis " + sm_Version() + "\n");
+
+    r = run({"--headless", "--passes", "x"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("--passes")) << r.err.toStdString();
+}
+
+} // namespace
