@@ -6,6 +6,7 @@
 #include "jobs/SysICSS_GSMVIPPackages.h"
 #include "jobs/SysICSS_GSMVIPProgressLevels.h"
 #include "jobs/SysICSS_POSVIPRewards.h"
+#include "jobs/SysICSS_VIP_DownloadMembers.h"
 #include "jobs/SysICSS_VIP_DownloadStores.h"
 
 std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
@@ -13,6 +14,9 @@ std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
         {{TTxTpMatch::Exact, QStringLiteral("VIPSTO")},
          vipst_GSMStores,
          QStringLiteral("VIP Stores Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVMX")},
+         vipmemdn_Members,
+         QStringLiteral("VIP Member Download FAILED: ")},
         {{TTxTpMatch::Prefix, QStringLiteral("VIPPR")},
          posvipr_POSVIPRewards,
          QStringLiteral("VIP Reward Promotions FAILED: ")},

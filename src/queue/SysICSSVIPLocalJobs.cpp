@@ -1,5 +1,12 @@
+#include "app/SysServerUtils.h"
+#include "jobs/SysICSS_VIP_UploadMembers.h"
 #include "queue/SysICSSVIPJobTable.h"
 
 std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
-    return {};
+    return {
+        {{TTxTpMatch::Prefix, QStringLiteral("VIPVM")},
+         vipmemup_Members,
+         QStringLiteral("Processing VIP Member Upgrade: "),
+         &sysh_Account},
+    };
 }

@@ -8,6 +8,12 @@ namespace {
 
 class BranchQueueTest : public QueueEstate {
 protected:
+    // The pass is driven with the stand-in jobs of each test, not the service's own.
+    void SetUp() override {
+        QueueEstate::SetUp();
+        sicssVIP_LOCAL_Jobs.clear();
+    }
+
     int addLocal(const QString &txTp, const QString &account = QString()) {
         return addTrig(store, {{QStringLiteral("CO"), QStringLiteral("01")},
                                {QStringLiteral("Branch"), QStringLiteral("003")},

@@ -1,0 +1,127 @@
+#include "jobs/SysICSS_VIP_DownloadMembers.h"
+
+#include "app/SysServerUtils.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "jobs/VipColumns.h"
+#include "jobs/VipSourceRead.h"
+#include "jobs/VipStatements.h"
+
+namespace {
+
+// Every column of a known branch member but VIPNo, CO and SourceBranch included.
+const QStringList kMemberUpdate{
+    QStringLiteral("CO"),          QStringLiteral("SourceBranch"), QStringLiteral("VIPCardNo"),
+    QStringLiteral("Name"),        QStringLiteral("Title"),        QStringLiteral("Address1"),
+    QStringLiteral("Address2"),    QStringLiteral("Address3"),     QStringLiteral("Address4"),
+    QStringLiteral("PostCode"),    QStringLiteral("CellNo"),       QStringLiteral("Telephone"),
+    QStringLiteral("EMail"),       QStringLiteral("DateJoined"),   QStringLiteral("BirthDate"),
+    QStringLiteral("IDNo"),        QStringLiteral("Gender"),       QStringLiteral("Status"),
+    QStringLiteral("VIPPackCode"), QStringLiteral("VIPGradeCode"), QStringLiteral("DEBAccount"),
+    QStringLiteral("DTODate"),     QStringLiteral("DTOTime"),      QStringLiteral("DTOUser"),
+    QStringLiteral("DTOMacID"),    QStringLiteral("VendorCardNo")};
+
+// What a known transaction row has changed: everything but its key.
+const QStringList kTxanUpdate{
+    QStringLiteral("TranDate"), QStringLiteral("Details"), QStringLiteral("Reference"),
+    QStringLiteral("DrCr"),     QStringLiteral("Points"),  QStringLiteral("DTODate"),
+    QStringLiteral("DTOTime"),  QStringLiteral("DTOUser"), QStringLiteral("DTOMacID")};
+
+// "[" + type + "] - " + xText, logged and left as the trigger's reason.
+void fail(const QString &xText) {
+    sysb_ReturnMsg = QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - ") + xText;
+    syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
+}
+
+// Appends one update-or-insert per row of xRows, keyed by the row's own five document columns.
+void appendByDocKey(Query &xRows, const QString &xTable, const QString &xIdColumn, const QStringList &xUpdate,
+                    const QString &xInsertColumns) {
+    const TVipValueOf values = vip_RowValues(xRows, VipColumns::Kinds);
+    for (xRows.first(); !xRows.eof(); xRows.next()) {
+        const QString key = vip_KeyCondition(VipColumns::DocKey, values);
+        sfg_AddSQL(vip_UpsertSQL({xTable, xIdColumn, key, xUpdate, key, xInsertColumns}, values));
+    }
+}
+
+// Appends one insert per row of xRows, under the trigger's company.
+void appendUnderTriggerCO(Query &xRows, const QString &xTable, const QString &xColumns) {
+    const TVipValueOf values = vip_RowValues(xRows, VipColumns::Kinds, {{QStringLiteral("CO"), sysb_CO}});
+    for (xRows.first(); !xRows.eof(); xRows.next())
+        sfg_AddSQL(vip_InsertSQL(xTable, xColumns, values));
+}
+
+} // namespace
+
+bool vipmemdn_Members() {
+    syss_WriteMemo(QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - Account No: ") + sysb_Account,
+                   lmtInformation, ldNone);
+    bool done = false;
+    if (!vipmemdn_GetSourceData()) {
+        fail(QStringLiteral("Source Data not Found"));
+    } else {
+        vipmemdn_Delete_OldData();
+        if (!vipmemdn_Write_TargetData()) {
+            fail(QStringLiteral("Failed to add data"));
+        } else {
+            sysb_Status = QStringLiteral("9");
+            done = true;
+        }
+    }
+    for (Query *q :
+         {&gData->remQuery1, &gData->remQuery2, &gData->remQuery3, &gData->remQuery4, &gData->remQuery5})
+        q->close();
+    return done;
+}
+
+bool vipmemdn_GetSourceData() {
+    struct Source {
+        Query *query;
+        const char *table;
+        const char *errorText;
+    };
+    const Source sources[] = {
+        {&gData->remQuery1, "GSMVIPMembers", "SQL Error Reading : GSMVIPMembers"},
+        {&gData->remQuery2, "GSMVIPMemCats", "SQL Error Reading : GSMVIPMemCats"},
+        {&gData->remQuery3, "GSMVIPMemCards", "SQL Error Reading : GSMVIPMemCards "},
+        {&gData->remQuery4, "GSMVIPDocs", "SQL Error Reading : GSMVIPDocs "},
+        {&gData->remQuery5, "GSMVIPTxan", "SQL Error Reading : GSMVIPTxan "},
+    };
+    for (const Source &s : sources) {
+        const QStringList sql{QStringLiteral("SELECT * FROM ") + QLatin1String(s.table) +
+                                  QStringLiteral(" WITH (NOLOCK) "),
+                              vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}})};
+        if (!vip_OpenSource(*s.query, sql, QLatin1String(s.errorText), sysb_ReturnMsg))
+            return false;
+        // Without the member there is nothing to take down.
+        if (s.query == &gData->remQuery1 && s.query->isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool vipmemdn_Delete_OldData() {
+    const QString byMember = vip_Condition({{QStringLiteral(" WHERE VIPNo = "), sysb_Account}});
+    sfg_ClearSQL();
+    sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPMemCats ") + byMember);
+    sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPMemCards ") + byMember);
+    if (!gData->krv_ExecSQL(1))
+        fail(QStringLiteral("Failed to delete old data"));
+    return true;
+}
+
+bool vipmemdn_Write_TargetData() {
+    sfg_ClearSQL();
+    Query &member = gData->remQuery1;
+    member.first();
+    const QString byMember = vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}});
+    sfg_AddSQL(vip_UpsertSQL({QStringLiteral("POSVIPMembers"), QStringLiteral("[RecID]"), byMember,
+                              kMemberUpdate, byMember, VipColumns::MembersDown},
+                             vip_RowValues(member, VipColumns::Kinds)));
+    appendUnderTriggerCO(gData->remQuery2, QStringLiteral("POSVIPMemCats"), VipColumns::MemCats);
+    appendUnderTriggerCO(gData->remQuery3, QStringLiteral("POSVIPMemCards"), VipColumns::MemCards);
+    appendByDocKey(gData->remQuery4, QStringLiteral("POSVIPDocs"), QStringLiteral("RECID"),
+                   VipColumns::DocUpdate, VipColumns::Docs);
+    appendByDocKey(gData->remQuery5, QStringLiteral("POSVIPTxan"), QStringLiteral("[RECID]"), kTxanUpdate,
+                   VipColumns::Txan);
+    return gData->krv_ExecSQL(1);
+}

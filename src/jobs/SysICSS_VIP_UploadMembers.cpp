@@ -1,0 +1,101 @@
+#include "jobs/SysICSS_VIP_UploadMembers.h"
+
+#include "app/SysServerUtils.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "jobs/VipColumns.h"
+#include "jobs/VipSourceRead.h"
+#include "jobs/VipStatements.h"
+#include "queue/SysSvrTrig.h"
+
+namespace {
+
+// The columns an existing head-office member has overwritten; CO, VIPNo and SourceBranch stay.
+const QStringList kMemberUpdate{
+    QStringLiteral("VIPCardNo"),    QStringLiteral("Name"),        QStringLiteral("Title"),
+    QStringLiteral("Address1"),     QStringLiteral("Address2"),    QStringLiteral("Address3"),
+    QStringLiteral("Address4"),     QStringLiteral("PostCode"),    QStringLiteral("CellNo"),
+    QStringLiteral("Telephone"),    QStringLiteral("EMail"),       QStringLiteral("DateJoined"),
+    QStringLiteral("BirthDate"),    QStringLiteral("IDNo"),        QStringLiteral("Gender"),
+    QStringLiteral("Status"),       QStringLiteral("VIPPackCode"), QStringLiteral("VIPGradeCode"),
+    QStringLiteral("VendorCardNo"), QStringLiteral("DEBAccount"),  QStringLiteral("DTODate"),
+    QStringLiteral("DTOTime"),      QStringLiteral("DTOUser"),     QStringLiteral("DTOMacID")};
+
+// "[" + type + "] - " + xText, logged and left as the trigger's reason.
+void fail(const QString &xText) {
+    sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
+    syss_WriteMemo(sysh_ReturnMsg, lmtInformation, ldNone);
+}
+
+QString byMember() {
+    return vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysh_Account}});
+}
+
+} // namespace
+
+bool vipmemup_Members() {
+    syss_WriteMemo(QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - Account No: ") + sysh_Account,
+                   lmtInformation, ldNone);
+    bool done = false;
+    if (!vipmemup_GetSourceData()) {
+        fail(QStringLiteral("Source Data not Found"));
+    } else {
+        vipmemup_Delete_OldData();
+        if (!vipmemup_Write_TargetData()) {
+            fail(QStringLiteral("Failed to add data"));
+        } else if (vipmemup_Write_BranchTriggers()) {
+            sysh_Status = QStringLiteral("9");
+            done = true;
+        }
+    }
+    for (Query *q : {&gData->vQuery1, &gData->vQuery2, &gData->vQuery3})
+        q->close();
+    return done;
+}
+
+bool vipmemup_GetSourceData() {
+    if (!vip_OpenSource(gData->vQuery1,
+                        {QStringLiteral("SELECT * FROM POSVIPMembers WITH (NOLOCK) ") + byMember()},
+                        QStringLiteral("SQL Error Reading : POSVIPMembers"), sysh_ReturnMsg))
+        return false;
+    if (gData->vQuery1.isEmpty())
+        return false;
+    return vip_OpenSource(gData->vQuery2,
+                          {QStringLiteral("SELECT * FROM POSVIPMemCats WITH (NOLOCK) ") + byMember()},
+                          QStringLiteral("SQL Error Reading : POSVIPMemCats"), sysh_ReturnMsg) &&
+           vip_OpenSource(gData->vQuery3,
+                          {QStringLiteral("SELECT * FROM POSVIPMemCards  WITH (NOLOCK)") + byMember()},
+                          QStringLiteral("SQL Error Reading : POSVIPMemCards"), sysh_ReturnMsg);
+}
+
+bool vipmemup_Delete_OldData() {
+    sfg_ClearSQL();
+    sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPMemCats ") + byMember());
+    sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPMemCards ") + byMember());
+    if (!gData->rem_ExecSQL(1))
+        fail(QStringLiteral("Failed to delete old data"));
+    return true;
+}
+
+bool vipmemup_Write_TargetData() {
+    sfg_ClearSQL();
+    Query &member = gData->vQuery1;
+    member.first();
+    sfg_AddSQL(vip_UpsertSQL(
+        {QStringLiteral("GSMVIPMembers"), QStringLiteral("[RECID]"), byMember(), kMemberUpdate,
+         vip_Condition({{QStringLiteral(" WHERE VIPNo = "), sysh_Account}}), VipColumns::MembersUp},
+        vip_RowValues(member, VipColumns::Kinds)));
+    const auto insertRows = [](Query &rows, const QString &table, const QString &columns) {
+        const TVipValueOf values = vip_RowValues(rows, VipColumns::Kinds);
+        for (rows.first(); !rows.eof(); rows.next())
+            sfg_AddSQL(vip_InsertSQL(table, columns, values));
+    };
+    insertRows(gData->vQuery2, QStringLiteral("GSMVIPMemCats"), VipColumns::MemCats);
+    insertRows(gData->vQuery3, QStringLiteral("GSMVIPMemCards"), VipColumns::MemCards);
+    return gData->rem_ExecSQL(1);
+}
+
+bool vipmemup_Write_BranchTriggers() {
+    return svrtrig_Write_BranchTriggers(QStringLiteral("VIPVMX"), sysh_Account, QString(), QString(),
+                                        QStringLiteral("vipmemup_Write_BranchTriggers"));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "queue/QueueEstate.h"
+
+#include <QVariantMap>
+
+// The queue estate (branch 01/003 and head office) with plain seeding and reading of the loyalty
+// member, document and transaction tables.
+class MemberEstate : public QueueEstate {
+protected:
+    // Inserts one row; every value is written as a quoted literal, a null QVariant as NULL.
+    static void addRow(const QString &db, const QString &table, const QVariantMap &columns) {
+        QStringList names, values;
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+            names << it.key();
+            values << (it.value().isNull()
+                           ? QStringLiteral("NULL")
+                           : QLatin1Char('\'') +
+                                 it.value().toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                 QLatin1Char('\''));
+        }
+        estate::exec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(table, names.join(QLatin1Char(',')), values.join(QLatin1Char(','))));
+    }
+
+    // A member row: number, company, source branch and name, with the change stamp filled.
+    static QVariantMap memberRow(int vipNo, const QString &co, const QString &sourceBranch,
+                                 const QString &name) {
+        return {{QStringLiteral("VIPNo"), vipNo},
+                {QStringLiteral("CO"), co},
+                {QStringLiteral("SourceBranch"), sourceBranch},
+                {QStringLiteral("Name"), name},
+                {QStringLiteral("VIPCardNo"), QStringLiteral("C%1").arg(vipNo)},
+                {QStringLiteral("DTODate"), QStringLiteral("2024/02/29")},
+                {QStringLiteral("DTOTime"), QStringLiteral("09:00:00")},
+                {QStringLiteral("DTOUser"), QStringLiteral("TILL1")},
+                {QStringLiteral("DTOMacID"), QStringLiteral("POS1")}};
+    }
+
+    static void addStore(const QString &db, const QString &co, const QString &branch, const QString &status) {
+        addRow(db, QStringLiteral("POSVIPStores"),
+               {{QStringLiteral("CO"), co},
+                {QStringLiteral("Branch"), branch},
+                {QStringLiteral("Status"), status}});
+    }
+
+    static QList<QVariantMap> rowsOf(const QString &db, const QString &table,
+                                     const QString &where = QString()) {
+        return estate::rows(db, QStringLiteral("SELECT * FROM %1 %2 ORDER BY RecID").arg(table, where));
+    }
+
+    // The values of one column over the rows, as text, joined by "|".
+    static QString column(const QList<QVariantMap> &rows, const char *name) {
+        QStringList out;
+        for (const QVariantMap &row : rows)
+            out << row.value(QLatin1String(name)).toString();
+        return out.join(QLatin1Char('|'));
+    }
+    using QueueEstate::column;
+};

@@ -1,0 +1,99 @@
+#include "app/MAIN000.h"
+#include "db/SqlValues.h"
+#include "support/ServiceEstate.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Stores A (01/001), B (01/002) and C (01/003) of one company with a head office; this service
+// looks after A and B only.
+class MemberRoadTest : public ServiceEstateTest {
+protected:
+    QString store(const QString &name, const QString &branch) {
+        const QString path = newStoreDb(name);
+        estate::exec(path, QStringLiteral("INSERT INTO SysCompany (CO, COName) VALUES ('01', 'Company')"));
+        estate::exec(path, QStringLiteral("INSERT INTO SysBranch (CO, Branch, BRName) VALUES ('01', %1, %2)")
+                               .arg(QuotedStr(branch), QuotedStr(name)));
+        for (const char *other : {"001", "002", "003"})
+            estate::exec(
+                path, QStringLiteral("INSERT INTO POSVIPStores (CO, Branch, Status) VALUES ('01', '%1', 'A')")
+                          .arg(QLatin1String(other)));
+        return path;
+    }
+
+    // The log without time stamps.
+    QStringList log() const {
+        static const QRegularExpression stamp(QStringLiteral("\\[\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\\]  "));
+        QStringList lines;
+        for (const QString &line : host.logLines)
+            lines << QString(line).replace(stamp, QString());
+        return lines;
+    }
+};
+
+TEST_F(MemberRoadTest, AMemberEnrolledAtOneStoreReachesTheOthersThroughHeadOffice) {
+    const QString hq = newStoreDb(QStringLiteral("hq"));
+    const QString a = store(QStringLiteral("A"), QStringLiteral("001"));
+    const QString b = store(QStringLiteral("B"), QStringLiteral("002"));
+    const QString c = store(QStringLiteral("C"), QStringLiteral("003"));
+    addService({.co = "01", .branch = "001", .storeDb = a, .hqDb = hq});
+    addService({.co = "01", .branch = "002", .storeDb = b, .hqDb = hq});
+
+    // Enrolled at the till of A.
+    estate::exec(a, QStringLiteral("INSERT INTO POSVIPMembers (CO, VIPNo, SourceBranch, Name) "
+                                   "VALUES ('01', 4711, '001', 'O''Neil')"));
+    estate::exec(
+        a, QStringLiteral("INSERT INTO POSVIPMemCats (CO, VIPNo, VIPCatCode) VALUES ('01', 4711, 'GOLD')"));
+    estate::exec(a, QStringLiteral("INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account) "
+                                   "VALUES ('0', '01', '001', 'VIPVMA', '4711')"));
+
+    TfrmMAIN000 form;
+    form.FormShow();
+    ASSERT_TRUE(form.servicesLoaded()) << form.startupFailure().toStdString();
+    QList<int> pauses;
+    form.setSleep([&](int ms) { pauses << ms; });
+    form.setPassLimit(1);
+    form.btnStartClick();
+
+    EXPECT_EQ(pauses.size(), 1); // after A; the walk ends after B
+    EXPECT_EQ(estate::scalar(a, QStringLiteral("SELECT Status || '|' || ReturnMsg FROM SVRTrig")).toString(),
+              QStringLiteral("9|Processed Successfully."));
+    EXPECT_EQ(
+        estate::scalar(hq, QStringLiteral("SELECT Name FROM GSMVIPMembers WHERE VIPNo = 4711")).toString(),
+        QStringLiteral("O'Neil"));
+
+    // One download trigger for each other store: B's taken down in the same walk, C's waiting.
+    const QList<QVariantMap> hqQueue = estate::rows(
+        hq, QStringLiteral("SELECT Branch, TxTp, Account, Status, ReturnMsg FROM SVRTrig ORDER BY RecID"));
+    ASSERT_EQ(hqQueue.size(), 2);
+    EXPECT_EQ(
+        hqQueue[0],
+        (QVariantMap{
+            {"Branch", "002"}, {"TxTp", "VIPVMX"}, {"Account", "4711"}, {"Status", "9"}, {"ReturnMsg", ""}}));
+    EXPECT_EQ(
+        hqQueue[1],
+        (QVariantMap{
+            {"Branch", "003"}, {"TxTp", "VIPVMX"}, {"Account", "4711"}, {"Status", "0"}, {"ReturnMsg", ""}}));
+
+    EXPECT_EQ(
+        estate::scalar(b, QStringLiteral("SELECT CO || '|' || SourceBranch || '|' || Name FROM POSVIPMembers "
+                                         "WHERE VIPNo = 4711"))
+            .toString(),
+        QStringLiteral("01|001|O'Neil"));
+    EXPECT_EQ(estate::scalar(b, QStringLiteral("SELECT VIPCatCode FROM POSVIPMemCats WHERE VIPNo = 4711"))
+                  .toString(),
+              QStringLiteral("GOLD"));
+    EXPECT_TRUE(estate::rows(c, QStringLiteral("SELECT * FROM POSVIPMembers")).isEmpty());
+
+    // A's branch pass ran before B's head-office pass.
+    const QStringList lines = log();
+    const qsizetype uploaded =
+        lines.indexOf(QRegularExpression(QStringLiteral(".*\\[VIPVMA\\] - Processed Successfully\\.$")));
+    const qsizetype downloaded =
+        lines.indexOf(QRegularExpression(QStringLiteral(".*\\[VIPVMX\\] - Account No: 4711$")));
+    ASSERT_GE(uploaded, 0);
+    EXPECT_GT(downloaded, uploaded);
+}
+
+} // namespace
