@@ -7,7 +7,8 @@
 
 // Column lists of the loyalty member, document and transaction tables as the member, document
 // and redemption jobs write them: the insert column-list texts exactly as sent (blanks
-// included), and the column orders they share.
+// included), and the column orders they share; and the columns of the stock document that an
+// item redemption carries.
 namespace VipColumns {
 
 // How these tables' rows are read: member numbers and points as whole numbers, the document
@@ -59,5 +60,79 @@ inline const QStringList DocKey{QStringLiteral("VIPNo"), QStringLiteral("TxTp"),
 // What an update of a known document changes: everything but its key.
 inline const QStringList DocUpdate =
     QStringList{QStringLiteral("TranDate")} + DocAmounts + QStringList{QStringLiteral("Points")};
+
+// The stock document of an item redemption, copied column by column to head office: the columns
+// in statement order, and which of them are read as whole numbers and as decimals (every other
+// column, dates and times included, is text).
+inline const QStringList DocHeaderColumns =
+    QStringLiteral("CO Branch TxTp TillNo DocNo Account TranDate TranTime Name Address1 Address2 Address3 "
+                   "Address4 Contact Telephone Fax VATNumber SalesRep Reference BaseType BaseRef "
+                   "VATIndicator DocDiscount TotalVAT TotalExcl TotalIncl TotalTaxable TotalExempt "
+                   "TotalCostExcl TotalCostIncl Profit AP WH PaymentDate Details Notes DeliveryMethod "
+                   "DeliveryDate Dispatch Cash Cheques CreditCards Vouchers Transfers TenderAmount1 "
+                   "TenderAmount2 TenderAmount3 TenderAmount4 Tendered TenderChange RoundingDown RoundingUp "
+                   "DTODate DTOTime DTOUser DTOMacID CashUpnumber CashUpdate CashUptime UField1 UField2 "
+                   "UField3 UField4 UnAllocated ReturnInvoice Deposit Paid Balance RefInv OrderBy "
+                   "PurchaseOrder TermDays Status PrintCount SBO_TimeStamp DeliveryAddress1 DeliveryAddress2 "
+                   "DeliveryAddress3 DeliveryAddress4 EODDate Supervisor SAPDocNo ServerStatus ServerDate "
+                   "ServerTime DCurr D030 D060 D090 D120 D150 D180 DOver TotalLineDisc TotalRebAmnt Weight "
+                   "Cases Pallets Dimensions DrCr DetailLines TotalDiscount FinalTotal ManProfit ManDiscount "
+                   "ManVAT ManTotal Version ScanUser ScanDate ScanTime SourceBranch InUse CellPhone "
+                   "DocDiscVAT DropSafe DispatchBranch OnlineAccount Wallets LoyaltyPnts LicenseNo "
+                   "LicenseExpDate CashierID ExportDoc Transport CCYSale RegNo PelkoDiscExcl PelkoDiscIncl "
+                   "PelkoDiscVAT InUsePick DocOrigin DocOriginRef EMail")
+        .split(QLatin1Char(' '));
+
+inline const TVipColumnKinds DocHeaderKinds{
+    QStringLiteral("AP CashUpnumber TermDays PrintCount DetailLines LoyaltyPnts").split(QLatin1Char(' ')),
+    QStringLiteral("DocDiscount TotalVAT TotalExcl TotalIncl TotalTaxable TotalExempt TotalCostExcl "
+                   "TotalCostIncl Profit Cash Cheques CreditCards Vouchers Transfers TenderAmount1 "
+                   "TenderAmount2 TenderAmount3 TenderAmount4 Tendered TenderChange RoundingDown RoundingUp "
+                   "Deposit Paid Balance DCurr D030 D060 D090 D120 D150 D180 DOver TotalLineDisc "
+                   "TotalRebAmnt Weight Cases Pallets Dimensions TotalDiscount FinalTotal ManProfit "
+                   "ManDiscount ManVAT ManTotal DocDiscVAT DropSafe Wallets Transport PelkoDiscExcl "
+                   "PelkoDiscIncl PelkoDiscVAT")
+        .split(QLatin1Char(' '))};
+
+inline const QStringList DocDetailsColumns =
+    QStringLiteral("CO Branch TxTp TillNo DocNo Account TranDate LineNo StockCode LinkCode Description1 "
+                   "Description2 Quantity Price PriceExcl PriceIncl DiscountType DiscountValue LineDiscount "
+                   "LineVAT LineTotal LineTotalExcl LineTotalIncl LinkQty VATCode VATRate VATIndicator "
+                   "CostExcl CostIncl TotalCostExcl TotalCostIncl Profit Wh SalesRep Dept SubDept Units "
+                   "Weight StockType AP Text1 Text2 PriceCode Promotion PromotionType PromotionCode "
+                   "AuthoriseCode PackSize SerialTrack SerialCount OldPrice SqmBox TileSize TileGrade "
+                   "NoOfBox Cases Palettes DispatchQty DispatchReturns DispatchBalance Status BaseType "
+                   "BaseRef BaseLine RebAmnt FreeLineInd CreditNoteReason BarCode EODDate Supervisor "
+                   "SapDocNo QtyInvoice QtyReturned QtyBalance BaseDocAmnt BaseDocBal BasePayamnt "
+                   "BasePayDisc Dimensions DrCr TotalDiscount FinalTotal ManProfit ManDiscount ManVAT "
+                   "ManTotal Onhand AvgWeekSale AvgCostExcl AvgCostIncl Supervisor2 RebAvgAmnt Variant "
+                   "SourceBranch BasePrice BasePriceCode PriceChange SaleGroup ManQty ManPrice "
+                   "DispatchBranch DispatchBox SplitCode SplitQty SplitUnits SplitPriceExcl SplitPriceIncl "
+                   "LoyaltyPnts PickQty PickBox SizeItem SizeCode FabricItem DelMthd CCYCode CCYRateDate "
+                   "CCYRate CCYPriceExcl CCYPriceIncl CCYTotalExcl CCYTotalIncl CCYTax Text3 Text4 "
+                   "ImportTxTp ImportDocNo ImportRecID DispatchID PelkoDiscExcl PelkoDiscIncl LineNotes "
+                   "DispatchItem PORequest POReqNo POReqQty EMail")
+        .split(QLatin1Char(' '));
+
+inline const TVipColumnKinds DocDetailsKinds{
+    QStringLiteral("LineNo Units AP SerialCount NoOfBox BaseLine DispatchBox SplitCode SplitQty SplitUnits "
+                   "LoyaltyPnts PickBox ImportRecID DispatchID POReqNo")
+        .split(QLatin1Char(' ')),
+    QStringLiteral("Quantity Price PriceExcl PriceIncl DiscountValue LineDiscount LineVAT LineTotal "
+                   "LineTotalExcl LineTotalIncl LinkQty VATRate CostExcl CostIncl TotalCostExcl "
+                   "TotalCostIncl Profit Weight OldPrice SqmBox Cases Palettes DispatchQty DispatchReturns "
+                   "DispatchBalance RebAmnt QtyInvoice QtyReturned QtyBalance BaseDocAmnt BaseDocBal "
+                   "BasePayamnt BasePayDisc Dimensions TotalDiscount FinalTotal ManProfit ManDiscount ManVAT "
+                   "ManTotal Onhand AvgWeekSale AvgCostExcl AvgCostIncl RebAvgAmnt BasePrice ManQty ManPrice "
+                   "SplitPriceExcl SplitPriceIncl PickQty CCYRate CCYPriceExcl CCYPriceIncl CCYTotalExcl "
+                   "CCYTotalIncl CCYTax PelkoDiscExcl PelkoDiscIncl POReqQty")
+        .split(QLatin1Char(' '))};
+
+// GSMVIPDocs / POSVIPDocs as the item redemptions insert it (TranTime last).
+inline const QString DocsRedeem =
+    QStringLiteral("[CO], [VIPNo], [SourceBranch], [TxTp], [DocNo], [TranDate], [TotCostExcl],  ") +
+    QStringLiteral("[TotCostIncl], [DocTotalExcl], [DocTotalIncl], [Profit], [GP], [HouseExcl],  ") +
+    QStringLiteral("[HouseIncl], [HouseCostExcl], [HouseCostIncl], [HouseProfit], [HouseGP],  ") +
+    QStringLiteral("[Points], [TranTime]   ");
 
 } // namespace VipColumns

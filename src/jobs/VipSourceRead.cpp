@@ -1,6 +1,7 @@
 #include "jobs/VipSourceRead.h"
 
 #include "app/SysServerUtils.h"
+#include "db/CMN001.h"
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
@@ -16,4 +17,17 @@ bool vip_OpenSource(Query &xQuery, const QStringList &xSQL, const QString &xErro
         return false;
     }
     return true;
+}
+
+void vip_OpenReported(Query &xQuery, const QStringList &xSQL, const QString &xErrorText,
+                      const QString &xPrgName, const QString &xRoutine) {
+    xQuery.close();
+    xQuery.sql() = xSQL;
+    try {
+        xQuery.open();
+    } catch (const DbError &e) {
+        sfg_ErrorDlg(QStringLiteral("999999"), xErrorText + QLatin1Char('\r') + e.message(), xPrgName,
+                     xRoutine);
+        throw;
+    }
 }

@@ -9,3 +9,9 @@ class Query;
 // + the database's message (lmtInformation, ldNone), puts the same text into xReturnMsg, closes
 // the query and returns false.
 bool vip_OpenSource(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, QString &xReturnMsg);
+
+// Closes xQuery, gives it the lines xSQL and opens it. On a database error: the error dialog
+// "999999" with xErrorText + CR + the database's message, naming xPrgName and xRoutine; then the
+// error passes on to the caller.
+void vip_OpenReported(Query &xQuery, const QStringList &xSQL, const QString &xErrorText,
+                      const QString &xPrgName, const QString &xRoutine);

@@ -28,6 +28,14 @@ QStringList vip_ColumnNames(const QString &xColumnList) {
     return names;
 }
 
+QString vip_ColumnList(const QStringList &xColumns) {
+    QStringList bracketed;
+    bracketed.reserve(xColumns.size());
+    for (const QString &column : xColumns)
+        bracketed << QLatin1Char('[') + column + QLatin1Char(']');
+    return bracketed.join(QStringLiteral(", "));
+}
+
 QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts) {
     QString text;
     for (const auto &[caption, value] : xParts)

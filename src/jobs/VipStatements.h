@@ -33,6 +33,10 @@ TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
 // The bracketed names of a column-list text, in order: "[CO], [VIPNo],  " gives CO, VIPNo.
 QStringList vip_ColumnNames(const QString &xColumnList);
 
+// The column-list text of xColumns, each bracketed, separated by ", ": CO, VIPNo gives
+// "[CO], [VIPNo]". The inverse of vip_ColumnNames.
+QString vip_ColumnList(const QStringList &xColumns);
+
 // Each text followed by its value quoted, for conditions that are not in the regular form:
 // {{" WHERE VIPNo = ", "4711"}} gives " WHERE VIPNo = '4711'".
 QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts);

@@ -6,6 +6,7 @@
 #include "jobs/SysICSS_GSMVIPPackages.h"
 #include "jobs/SysICSS_GSMVIPProgressLevels.h"
 #include "jobs/SysICSS_POSVIPRewards.h"
+#include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
 #include "jobs/SysICSS_VIP_DownloadMembers.h"
 #include "jobs/SysICSS_VIP_DownloadStores.h"
 
@@ -35,5 +36,8 @@ std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
         {{TTxTpMatch::Exact, QStringLiteral("GSMVPL")},
          vip_GSMProgressLevels,
          QStringLiteral("VIP Progress Levels FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("GSMVRI")},
+         vipvri_Download_RedeemItems,
+         QStringLiteral("VIP Download Item Redeems FAILED: ")},
     };
 }

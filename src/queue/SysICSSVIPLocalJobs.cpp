@@ -1,4 +1,5 @@
 #include "app/SysServerUtils.h"
+#include "jobs/SysICSS_VIP_UploadItemRedeem.h"
 #include "jobs/SysICSS_VIP_UploadMembers.h"
 #include "queue/SysICSSVIPJobTable.h"
 
@@ -7,6 +8,10 @@ std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
         {{TTxTpMatch::Prefix, QStringLiteral("VIPVM")},
          vipmemup_Members,
          QStringLiteral("Processing VIP Member Upgrade: "),
+         &sysh_Account},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVRI")},
+         vipvri_UploadRedeemItems,
+         QStringLiteral("Processing VIP Item Redeem Transaction to Global: "),
          &sysh_Account},
     };
 }

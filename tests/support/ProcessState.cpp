@@ -9,6 +9,8 @@
 #include "db/SqlBatch.h"
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
+#include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
+#include "jobs/SysICSS_VIP_UploadItemRedeem.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysSvrTrig.h"
@@ -60,6 +62,12 @@ void resetProcessState() {
     svrtrig_InitVars();
     for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
                        &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})
+        s->clear();
+    for (QString *s :
+         {&SysICSS_VIP_UploadItemRedeem::vipvri_VIPNo, &SysICSS_VIP_UploadItemRedeem::vipvri_DocNo,
+          &SysICSS_VIP_UploadItemRedeem::vipvri_TxTp, &SysICSS_VIP_UploadItemRedeem::vipvri_ReturnMsg,
+          &SysICSS_VIP_DownloadItemRedeem::vipvri_VIPNo, &SysICSS_VIP_DownloadItemRedeem::vipvri_DocNo,
+          &SysICSS_VIP_DownloadItemRedeem::vipvri_TxTp, &SysICSS_VIP_DownloadItemRedeem::vipvri_ReturnMsg})
         s->clear();
     sicssVIP_HQ_Jobs = sicssVIP_HQ_ServiceJobs();
     sicssVIP_LOCAL_Jobs = sicssVIP_LOCAL_ServiceJobs();

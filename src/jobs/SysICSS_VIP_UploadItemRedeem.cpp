@@ -1,0 +1,130 @@
+#include "jobs/SysICSS_VIP_UploadItemRedeem.h"
+
+#include "app/SysServerUtils.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "jobs/VipColumns.h"
+#include "jobs/VipSourceRead.h"
+#include "jobs/VipStatements.h"
+#include "queue/SysSvrTrig.h"
+
+using namespace SysICSS_VIP_UploadItemRedeem;
+
+namespace {
+
+const QString kUnit = QStringLiteral("SysICSS_VIP_UploadItemRedeem");
+
+// The four branch queries, closed however the job ends (a read error passes on through it).
+struct TSourceQueries {
+    ~TSourceQueries() {
+        for (Query *q : {&gData->vQuery1, &gData->vQuery2, &gData->vQuery3, &gData->vQuery4})
+            q->close();
+    }
+};
+
+// Opens one source read; false, with xNotFound + "POSVRI] " + the document number in
+// vipvri_ReturnMsg and the query closed, when it finds no row.
+bool readSource(Query &xQuery, const QStringList &xSQL, const QString &xTable, const QString &xNotFound) {
+    vip_OpenReported(xQuery, xSQL, QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-"),
+                     kUnit, QStringLiteral("vipvri_GetSourceData"));
+    if (!xQuery.isEmpty())
+        return true;
+    vipvri_ReturnMsg = xNotFound + vipvri_TxTp + QStringLiteral("] ") + vipvri_DocNo;
+    xQuery.close();
+    return false;
+}
+
+QString message(const QString &xText) {
+    return QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
+}
+
+} // namespace
+
+bool vipvri_UploadRedeemItems() {
+    vipvri_VIPNo = sysh_Account;
+    vipvri_DocNo = sysh_DocNo;
+    vipvri_TxTp = QStringLiteral("POSVRI");
+    vipvri_ReturnMsg.clear();
+    const TSourceQueries closeAtEnd;
+
+    if (!vipvri_GetSourceData()) {
+        syss_WriteMemo(vipvri_ReturnMsg, lmtInformation, ldNone);
+        sysh_ReturnMsg = vipvri_ReturnMsg;
+        return false;
+    }
+    if (!vipvri_Write_TargetData()) {
+        vipvri_ReturnMsg = message(QStringLiteral("Failed to add data"));
+        syss_WriteMemo(vipvri_ReturnMsg, lmtInformation, ldNone);
+        sysh_ReturnMsg = vipvri_ReturnMsg;
+        return false;
+    }
+    if (!vipvri_Write_BranchTriggers()) {
+        vipvri_ReturnMsg = message(QStringLiteral("Failed to Write Branch Triggers"));
+        sysh_ReturnMsg = vipvri_ReturnMsg + QLatin1Char(' ');
+        syss_WriteMemo(sysh_ReturnMsg, lmtInformation, ldNone);
+        return false;
+    }
+    sysh_Status = QStringLiteral("9");
+    return true;
+}
+
+bool vipvri_GetSourceData() {
+    const auto byDocument = [](const QString &xTable) {
+        return QStringList{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK) "),
+                           vip_Condition({{QStringLiteral(" WHERE [CO] = "), sysh_CO}}),
+                           vip_Condition({{QStringLiteral(" AND [Branch] = "), sysh_Branch}}),
+                           vip_Condition({{QStringLiteral(" AND [TxTp] = "), vipvri_TxTp}}),
+                           vip_Condition({{QStringLiteral(" AND [DocNo] = "), vipvri_DocNo}})};
+    };
+    const auto byMember = [](const QString &xTable) {
+        return QStringList{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK) "),
+                           vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), vipvri_VIPNo}}),
+                           vip_Condition({{QStringLiteral("   AND [TxTp] = "), vipvri_TxTp}}),
+                           vip_Condition({{QStringLiteral("   AND [DocNo] = "), vipvri_DocNo}})};
+    };
+    return readSource(gData->vQuery1, byDocument(QStringLiteral("DOCHeader")), QStringLiteral("DOCHeader"),
+                      QStringLiteral("Redeem Document Header Not Found : [")) &&
+           readSource(gData->vQuery2, byDocument(QStringLiteral("DOCDetails")), QStringLiteral("DOCDetails"),
+                      QStringLiteral("Redeem Document Details Not Found : [")) &&
+           readSource(gData->vQuery3, byMember(QStringLiteral("POSVIPTxan")), QStringLiteral("POSVIPTxan"),
+                      QStringLiteral("Redeem Txans Details Not Found : [")) &&
+           readSource(gData->vQuery4, byMember(QStringLiteral("POSVIPDocs")), QStringLiteral("POSVIPDocs"),
+                      QStringLiteral("Redeem VIP Documents Not Found : ["));
+}
+
+bool vipvri_Write_TargetData() {
+    sfg_ClearSQL();
+    vipvri_Write_DOCHeader();
+    vipvri_Write_DOCDetails();
+    vipvri_Write_POSVIPTxan();
+    vipvri_Write_POSVIPDocs();
+    return gData->rem_ExecSQL(1);
+}
+
+void vipvri_Write_DOCHeader() {
+    sfg_AddSQL(vip_InsertSQL(QStringLiteral("DOCHeader"), vip_ColumnList(VipColumns::DocHeaderColumns),
+                             vip_RowValues(gData->vQuery1, VipColumns::DocHeaderKinds)));
+}
+
+void vipvri_Write_DOCDetails() {
+    Query &lines = gData->vQuery2;
+    const QString columns = vip_ColumnList(VipColumns::DocDetailsColumns);
+    const TVipValueOf values = vip_RowValues(lines, VipColumns::DocDetailsKinds);
+    for (lines.first(); !lines.eof(); lines.next())
+        sfg_AddSQL(vip_InsertSQL(QStringLiteral("DOCDetails"), columns, values));
+}
+
+void vipvri_Write_POSVIPTxan() {
+    sfg_AddSQL(vip_InsertSQL(QStringLiteral("GSMVIPTxan"), VipColumns::Txan,
+                             vip_RowValues(gData->vQuery3, VipColumns::Kinds)));
+}
+
+void vipvri_Write_POSVIPDocs() {
+    sfg_AddSQL(vip_InsertSQL(QStringLiteral("GSMVIPDocs"), VipColumns::DocsRedeem,
+                             vip_RowValues(gData->vQuery4, VipColumns::Kinds)));
+}
+
+bool vipvri_Write_BranchTriggers() {
+    return svrtrig_Write_BranchTriggers(QStringLiteral("GSMVRI"), vipvri_VIPNo, vipvri_DocNo, QString(),
+                                        QStringLiteral("vipvri_Write_BranchTriggers"));
+}
