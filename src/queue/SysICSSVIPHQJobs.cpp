@@ -6,6 +6,7 @@
 #include "jobs/SysICSS_GSMVIPPackages.h"
 #include "jobs/SysICSS_GSMVIPProgressLevels.h"
 #include "jobs/SysICSS_POSVIPRewards.h"
+#include "jobs/SysICSS_VIP_DownloadDocuments.h"
 #include "jobs/SysICSS_VIP_DownloadMembers.h"
 #include "jobs/SysICSS_VIP_DownloadStores.h"
 
@@ -17,6 +18,9 @@ std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
         {{TTxTpMatch::Exact, QStringLiteral("VIPVMX")},
          vipmemdn_Members,
          QStringLiteral("VIP Member Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVDD")},
+         vipdocdn_Documents,
+         QStringLiteral("VIP Reward Promotions Download FAILED: ")},
         {{TTxTpMatch::Prefix, QStringLiteral("VIPPR")},
          posvipr_POSVIPRewards,
          QStringLiteral("VIP Reward Promotions FAILED: ")},

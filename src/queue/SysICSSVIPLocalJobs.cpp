@@ -1,4 +1,5 @@
 #include "app/SysServerUtils.h"
+#include "jobs/SysICSS_VIP_UploadDocuments.h"
 #include "jobs/SysICSS_VIP_UploadMembers.h"
 #include "queue/SysICSSVIPJobTable.h"
 
@@ -8,5 +9,9 @@ std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
          vipmemup_Members,
          QStringLiteral("Processing VIP Member Upgrade: "),
          &sysh_Account},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVDC")},
+         vipdocup_Documents,
+         QStringLiteral("Processing VIP Document Upload : "),
+         &sysh_DocNo},
     };
 }

@@ -9,6 +9,8 @@
 #include "db/SqlBatch.h"
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
+#include "jobs/SysICSS_VIP_DownloadDocuments.h"
+#include "jobs/SysICSS_VIP_UploadDocuments.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysSvrTrig.h"
@@ -58,6 +60,10 @@ void resetProcessState() {
           &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest, &sysh_APIResponse})
         s->clear();
     svrtrig_InitVars();
+    for (QString *s : {&vipdocup_CO, &vipdocup_Branch, &vipdocup_VIPNo, &vipdocup_TxTp, &vipdocup_DocNo,
+                       &vipdocup_ReturnMsg, &vipdocdn_CO, &vipdocdn_Branch, &vipdocdn_VIPNo, &vipdocdn_TxTp,
+                       &vipdocdn_DocNo, &vipdocdn_Message})
+        s->clear();
     for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
                        &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})
         s->clear();
