@@ -53,6 +53,17 @@ inline const QString Txan =
     QStringLiteral("[CO], [VIPNo], [TranDate], [TxTp], [Details], [DocNo], [Reference], [DrCr],  ") +
     QStringLiteral("[Points], [DTODate], [DTOTime], [DTOUser], [DTOMacID], [SourceBranch]   ");
 
+// GSMVIPTxan as the document upload inserts it.
+inline const QString TxanDocUp =
+    QStringLiteral(
+        "[CO], [SourceBranch], [VIPNo], [TranDate], [TxTp], [Details], [DocNo], [Reference], [DrCr],  ") +
+    QStringLiteral("[Points], [DTODate], [DTOTime], [DTOUser], [DTOMacID]   ");
+
+// POSVIPTxan as the document download inserts it.
+inline const QString TxanDocDown =
+    QStringLiteral("[CO], [SourceBranch], [VIPNo], [TranDate], [TxTp], [Details], [DocNo], ") +
+    QStringLiteral("[Reference], [DrCr], [Points], [DTODate], [DTOTime], [DTOUser], [DTOMacID]   ");
+
 // The five columns that find a document and its transaction rows.
 inline const QStringList DocKey{QStringLiteral("VIPNo"), QStringLiteral("TxTp"), QStringLiteral("DocNo"),
                                 QStringLiteral("CO"), QStringLiteral("SourceBranch")};

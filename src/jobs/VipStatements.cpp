@@ -20,6 +20,10 @@ TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
     };
 }
 
+TVipValueOf vip_FixedValues(const QMap<QString, QString> &xValues) {
+    return [xValues](const QString &xColumn) { return QuotedStr(xValues.value(xColumn)); };
+}
+
 QStringList vip_ColumnNames(const QString &xColumnList) {
     static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
     QStringList names;

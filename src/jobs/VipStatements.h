@@ -30,6 +30,9 @@ struct TVipColumnKinds {
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed = {});
 
+// Values given by column name, for a row that no query holds; a column not named is empty text.
+TVipValueOf vip_FixedValues(const QMap<QString, QString> &xValues);
+
 // The bracketed names of a column-list text, in order: "[CO], [VIPNo],  " gives CO, VIPNo.
 QStringList vip_ColumnNames(const QString &xColumnList);
 

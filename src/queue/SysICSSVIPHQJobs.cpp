@@ -7,6 +7,7 @@
 #include "jobs/SysICSS_GSMVIPProgressLevels.h"
 #include "jobs/SysICSS_POSVIPRewards.h"
 #include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
+#include "jobs/SysICSS_VIP_DownloadDocuments.h"
 #include "jobs/SysICSS_VIP_DownloadMembers.h"
 #include "jobs/SysICSS_VIP_DownloadStores.h"
 
@@ -18,6 +19,9 @@ std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
         {{TTxTpMatch::Exact, QStringLiteral("VIPVMX")},
          vipmemdn_Members,
          QStringLiteral("VIP Member Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVDD")},
+         vipdocdn_Documents,
+         QStringLiteral("VIP Reward Promotions Download FAILED: ")},
         {{TTxTpMatch::Prefix, QStringLiteral("VIPPR")},
          posvipr_POSVIPRewards,
          QStringLiteral("VIP Reward Promotions FAILED: ")},

@@ -1,5 +1,6 @@
 #include "app/SysServerUtils.h"
 #include "jobs/SysICSS_VIP_UploadItemRedeem.h"
+#include "jobs/SysICSS_VIP_UploadDocuments.h"
 #include "jobs/SysICSS_VIP_UploadMembers.h"
 #include "queue/SysICSSVIPJobTable.h"
 
@@ -13,5 +14,9 @@ std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
          vipvri_UploadRedeemItems,
          QStringLiteral("Processing VIP Item Redeem Transaction to Global: "),
          &sysh_Account},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVDC")},
+         vipdocup_Documents,
+         QStringLiteral("Processing VIP Document Upload : "),
+         &sysh_DocNo},
     };
 }

@@ -11,6 +11,8 @@
 #include "db/platform/PlatformSettings.h"
 #include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
 #include "jobs/SysICSS_VIP_UploadItemRedeem.h"
+#include "jobs/SysICSS_VIP_DownloadDocuments.h"
+#include "jobs/SysICSS_VIP_UploadDocuments.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysSvrTrig.h"
@@ -60,6 +62,10 @@ void resetProcessState() {
           &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest, &sysh_APIResponse})
         s->clear();
     svrtrig_InitVars();
+    for (QString *s : {&vipdocup_CO, &vipdocup_Branch, &vipdocup_VIPNo, &vipdocup_TxTp, &vipdocup_DocNo,
+                       &vipdocup_ReturnMsg, &vipdocdn_CO, &vipdocdn_Branch, &vipdocdn_VIPNo, &vipdocdn_TxTp,
+                       &vipdocdn_DocNo, &vipdocdn_Message})
+        s->clear();
     for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
                        &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})
         s->clear();

@@ -1,0 +1,94 @@
+#include "jobs/SysICSS_VIP_DownloadDocuments.h"
+
+#include "app/SysServerUtils.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "jobs/VipColumns.h"
+#include "jobs/VipDocuments.h"
+#include "jobs/VipSourceRead.h"
+#include "jobs/VipStatements.h"
+
+namespace {
+
+// What a branch transaction row found by the document's key has overwritten.
+const QStringList kTxanUpdate{
+    QStringLiteral("Details"), QStringLiteral("DocNo"),   QStringLiteral("Reference"),
+    QStringLiteral("DrCr"),    QStringLiteral("Points"),  QStringLiteral("DTODate"),
+    QStringLiteral("DTOTime"), QStringLiteral("DTOUser"), QStringLiteral("DTOMacID")};
+
+TVipDocKey docKey() {
+    return {vipdocdn_VIPNo, vipdocdn_TxTp, vipdocdn_DocNo, vipdocdn_CO, vipdocdn_Branch};
+}
+
+// "[" + type + "] - " + xText, logged and left as the trigger's reason.
+void fail(const QString &xText) {
+    sysb_ReturnMsg = QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - ") + xText;
+    syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
+}
+
+// Opens xQuery on xTable's rows of the document; a database error leaves its text in both
+// reasons.
+bool openSource(Query &xQuery, const QString &xTable) {
+    if (vip_OpenSource(xQuery, vip_DocSourceSQL(xTable, docKey()),
+                       QStringLiteral("SQL Error Reading : ") + xTable, vipdocdn_Message))
+        return true;
+    sysb_ReturnMsg = vipdocdn_Message;
+    return false;
+}
+
+} // namespace
+
+bool vipdocdn_Documents() {
+    vipdocdn_CO = sysb_StockCode;
+    vipdocdn_Branch = sysb_LinkCode;
+    vipdocdn_VIPNo = sysb_Account;
+    vipdocdn_TxTp = sysb_SubAccount;
+    vipdocdn_DocNo = sysb_DocNo;
+    vipdocdn_Message.clear();
+    vip_LogDocKey(sysb_TxTp, docKey());
+
+    bool done = false;
+    if (!vipdocdn_GetSourceData()) {
+        fail(vipdocdn_Message);
+    } else if (!vipdocdn_Write_TargetData()) {
+        fail(QStringLiteral("Failed to add data"));
+    } else {
+        sysb_Status = QStringLiteral("9");
+        done = true;
+    }
+    for (Query *q : {&gData->vQuery1, &gData->remQuery1, &gData->remQuery2})
+        q->close();
+    return done;
+}
+
+bool vipdocdn_GetSourceData() {
+    if (!openSource(gData->remQuery1, QStringLiteral("GSMVIPDocs")))
+        return false;
+    if (gData->remQuery1.isEmpty()) {
+        vipdocdn_Message = QStringLiteral("GSMVIPDocs Record NOT FOUND");
+        return false;
+    }
+    if (!openSource(gData->remQuery2, QStringLiteral("GSMVIPTxan")))
+        return false;
+    if (gData->remQuery2.isEmpty()) {
+        vipdocdn_Message = QStringLiteral("GSMVIPTxan Record NOT FOUND");
+        return false;
+    }
+    return true;
+}
+
+bool vipdocdn_Write_TargetData() {
+    sfg_ClearSQL();
+    const QString key = vip_DocKeyCondition(docKey());
+    Query &doc = gData->remQuery1;
+    doc.first();
+    sfg_AddSQL(vip_DocUpsertSQL(QStringLiteral("POSVIPDocs"), QStringLiteral("RECID"), key,
+                                vip_RowValues(doc, VipColumns::Kinds)));
+    // Only the first transaction row, in the server's order, is taken down.
+    Query &txan = gData->remQuery2;
+    txan.first();
+    sfg_AddSQL(vip_UpsertSQL({QStringLiteral("POSVIPTxan"), QStringLiteral("[RECID]"), key, kTxanUpdate, key,
+                              VipColumns::TxanDocDown},
+                             vip_RowValues(txan, VipColumns::Kinds)));
+    return gData->krv_ExecSQL(1);
+}

@@ -1,0 +1,137 @@
+#include "jobs/SysICSS_VIP_UploadDocuments.h"
+
+#include "app/SysServerUtils.h"
+#include "common/SysFuncGlobal.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "jobs/VipColumns.h"
+#include "jobs/VipDocuments.h"
+#include "jobs/VipSourceRead.h"
+#include "jobs/VipStatements.h"
+#include "queue/SysSvrTrig.h"
+
+namespace {
+
+// The download trigger as this job writes it; APIRequest and APIResponse take the table's
+// defaults.
+const QString kTriggerColumns =
+    QStringLiteral(
+        "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode],  ") +
+    QStringLiteral(
+        "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime],  ") +
+    QStringLiteral(
+        "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID],  ") +
+    QStringLiteral("[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey]   ");
+
+// What a head-office transaction row found by the document's key has overwritten.
+const QStringList kTxanUpdate{QStringLiteral("Details"), QStringLiteral("Points"),
+                              QStringLiteral("DTODate"), QStringLiteral("DTOTime"),
+                              QStringLiteral("DTOUser"), QStringLiteral("DTOMacID")};
+
+QString head() {
+    return QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ");
+}
+
+void log(const QString &xText) {
+    syss_WriteMemo(head() + xText, lmtInformation, ldNone);
+}
+
+TVipDocKey docKey() {
+    return {vipdocup_VIPNo, vipdocup_TxTp, vipdocup_DocNo, vipdocup_CO, vipdocup_Branch};
+}
+
+} // namespace
+
+bool vipdocup_Documents() {
+    vipdocup_CO = sysh_CO;
+    vipdocup_Branch = sysh_Branch;
+    vipdocup_VIPNo = sysh_Account;
+    vipdocup_TxTp = sysh_SubAccount;
+    vipdocup_DocNo = sysh_DocNo;
+    vipdocup_ReturnMsg.clear();
+    vip_LogDocKey(sysh_TxTp, docKey());
+
+    bool done = false;
+    if (!vipdocup_GetSourceData()) {
+        log(QStringLiteral("Source Data not Found\r") + vipdocup_ReturnMsg);
+        sysh_ReturnMsg = head() + QStringLiteral("Source Data not Found: ") + vipdocup_ReturnMsg;
+    } else if (!vipdocup_Write_TargetData()) {
+        log(QStringLiteral("Failed to add data"));
+        sysh_ReturnMsg = head() + QStringLiteral("Failed to add data");
+    } else if (vipdocup_Write_BranchTriggers()) {
+        sysh_Status = QStringLiteral("9");
+        done = true;
+    }
+    gData->vQuery1.close();
+    gData->vQuery2.close();
+    return done;
+}
+
+bool vipdocup_GetSourceData() {
+    log(QStringLiteral("Reading Source Data"));
+    if (!vip_OpenSource(gData->vQuery1, vip_DocSourceSQL(QStringLiteral("POSVIPDocs"), docKey()),
+                        QStringLiteral("SQL Error Reading : POSVIPDocs: "), sysh_ReturnMsg))
+        return false;
+    if (gData->vQuery1.isEmpty()) {
+        vipdocup_ReturnMsg = QStringLiteral("POSVIPDocs Record NOT FOUND");
+        return false;
+    }
+    if (!vip_OpenSource(gData->vQuery2, vip_DocSourceSQL(QStringLiteral("POSVIPTxan"), docKey()),
+                        QStringLiteral("SQL Error Reading : POSVIPTxan: "), sysh_ReturnMsg))
+        return false;
+    if (gData->vQuery2.isEmpty()) {
+        vipdocup_ReturnMsg = QStringLiteral(" - POSVIPTxan Record NOT FOUND");
+        return false;
+    }
+    log(QStringLiteral("Reading Source Data - DONE"));
+    return true;
+}
+
+bool vipdocup_Write_TargetData() {
+    log(QStringLiteral("Writing Target Data"));
+    sfg_ClearSQL();
+    const QString key = vip_DocKeyCondition(docKey());
+    Query &doc = gData->vQuery1;
+    doc.first();
+    sfg_AddSQL(vip_DocUpsertSQL(QStringLiteral("GSMVIPDocs"), QStringLiteral("[RecID]"), key,
+                                vip_RowValues(doc, VipColumns::Kinds)));
+    // Every row is tested and updated by the document's key, not by one of its own.
+    Query &txan = gData->vQuery2;
+    const TVipValueOf txanValues = vip_RowValues(txan, VipColumns::Kinds);
+    for (txan.first(); !txan.eof(); txan.next())
+        sfg_AddSQL(vip_UpsertSQL({QStringLiteral("GSMVIPTxan"), QStringLiteral("[RECID]"), key, kTxanUpdate,
+                                  key, VipColumns::TxanDocUp},
+                                 txanValues));
+    const bool written = gData->rem_ExecSQL(1);
+    log(QStringLiteral("Writing Target Data - DONE"));
+    return written;
+}
+
+bool vipdocup_Write_BranchTriggers() {
+    log(QStringLiteral("Reading POSVIPStores"));
+    if (!svrtrig_Open_Stores(QStringLiteral("vipdocup_Write_BranchTriggers")))
+        return false;
+    log(QStringLiteral("Reading POSVIPStores - DONE"));
+    log(QStringLiteral("Writing VIPVDD to Branches"));
+    sfg_ClearSQL();
+    // The store list holds only active stores; none is tested for a blank code.
+    svrtrig_For_Other_Stores([](const QString &xCO, const QString &xBranch) {
+        sfg_AddSQL(vip_InsertSQL(QStringLiteral("SVRTrig"), kTriggerColumns,
+                                 vip_FixedValues({{QStringLiteral("Status"), QStringLiteral("0")},
+                                                  {QStringLiteral("CO"), xCO},
+                                                  {QStringLiteral("Branch"), xBranch},
+                                                  {QStringLiteral("TxTp"), QStringLiteral("VIPVDD")},
+                                                  {QStringLiteral("StockCode"), sysh_CO},
+                                                  {QStringLiteral("LinkCode"), sysh_Branch},
+                                                  {QStringLiteral("Account"), sysh_Account},
+                                                  {QStringLiteral("SubAccount"), sysh_SubAccount},
+                                                  {QStringLiteral("DocNo"), sysh_DocNo},
+                                                  {QStringLiteral("CreateDate"), sfg_Date(0)},
+                                                  {QStringLiteral("CreateTime"), sfg_Time()},
+                                                  {QStringLiteral("CreateUser"), gUserCode},
+                                                  {QStringLiteral("CreateMacID"), gPCName}})));
+    });
+    const bool written = gData->rem_ExecSQL(1);
+    log(QStringLiteral("Writing VIPVDD to Branches - DONE"));
+    return written;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "db/SqlValues.h"
+#include "support/ServiceEstate.h"
+
+#include <QRegularExpression>
+
+// Stores 01/001, 01/002 and 01/003 of one company, each listing all three as active loyalty
+// stores, with a head office: the road of a change through the service loop.
+class RoadEstate : public ServiceEstateTest {
+protected:
+    QString store(const QString &name, const QString &branch) {
+        const QString path = newStoreDb(name);
+        estate::exec(path, QStringLiteral("INSERT INTO SysCompany (CO, COName) VALUES ('01', 'Company')"));
+        estate::exec(path, QStringLiteral("INSERT INTO SysBranch (CO, Branch, BRName) VALUES ('01', %1, %2)")
+                               .arg(QuotedStr(branch), QuotedStr(name)));
+        for (const char *other : {"001", "002", "003"})
+            estate::exec(
+                path, QStringLiteral("INSERT INTO POSVIPStores (CO, Branch, Status) VALUES ('01', '%1', 'A')")
+                          .arg(QLatin1String(other)));
+        return path;
+    }
+
+    // The log without time stamps.
+    QStringList log() const {
+        static const QRegularExpression stamp(QStringLiteral("\\[\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\\]  "));
+        QStringList lines;
+        for (const QString &line : host.logLines)
+            lines << QString(line).replace(stamp, QString());
+        return lines;
+    }
+};
