@@ -1,5 +1,6 @@
 #include "app/SysServerUtils.h"
 #include "jobs/SysICSS_VIP_UploadMembers.h"
+#include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
 #include "queue/SysICSSVIPJobTable.h"
 
 std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
@@ -8,5 +9,9 @@ std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
          vipmemup_Members,
          QStringLiteral("Processing VIP Member Upgrade: "),
          &sysh_Account},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVRR")},
+         vipvrrup_RedeemPoints,
+         QStringLiteral("Processing VIP Redeem Points : "),
+         &sysh_DocNo},
     };
 }

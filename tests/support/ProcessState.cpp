@@ -9,6 +9,8 @@
 #include "db/SqlBatch.h"
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
+#include "jobs/SysICSS_VIP_Download_PointsRedeem.h"
+#include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysSvrTrig.h"
@@ -58,6 +60,9 @@ void resetProcessState() {
           &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest, &sysh_APIResponse})
         s->clear();
     svrtrig_InitVars();
+    for (QString *s : {&vipvrrup_VIPNo, &vipvrrup_DocNo, &vipvrrup_TxTp, &vipvrrup_ReturnMsg, &vipvrrdn_VIPNo,
+                       &vipvrrdn_DocNo, &vipvrrdn_TxTp, &vipvrrdn_ReturnMsg})
+        s->clear();
     for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
                        &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})
         s->clear();
