@@ -1,6 +1,6 @@
 #include "jobs/PointsRedeemEstate.h"
 
-#include <functional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -84,6 +84,10 @@ struct DownloadFailure {
     DownloadBreak breakage;
     const char *reason; // the job's reason, after the pass's failure text
 };
+
+void PrintTo(const DownloadFailure &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class PointsRedeemDownloadFailureTest : public PointsRedeemDownloadTest,
                                         public ::testing::WithParamInterface<DownloadFailure> {

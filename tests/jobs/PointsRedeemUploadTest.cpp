@@ -1,6 +1,7 @@
 #include "jobs/PointsRedeemEstate.h"
 
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -208,6 +209,10 @@ struct UploadFailure {
     int hqRows;         // GSMVIPTxan rows afterwards
     const char *shown;  // text the one error dialog or message box holds, or none shown
 };
+
+void PrintTo(const UploadFailure &c, std::ostream *out) {
+    *out << c.name;
+}
 
 class PointsRedeemUploadFailureTest : public PointsRedeemUploadTest,
                                       public ::testing::WithParamInterface<UploadFailure> {
