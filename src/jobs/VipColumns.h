@@ -64,6 +64,14 @@ inline const QString TxanDocDown =
     QStringLiteral("[CO], [SourceBranch], [VIPNo], [TranDate], [TxTp], [Details], [DocNo], ") +
     QStringLiteral("[Reference], [DrCr], [Points], [DTODate], [DTOTime], [DTOUser], [DTOMacID]   ");
 
+// What a points redemption overwrites in a known transaction row: everything but VIPNo, TxTp and
+// DocNo, the columns it is found by.
+inline const QStringList TxanRedeemUpdate{
+    QStringLiteral("CO"),        QStringLiteral("TranDate"),    QStringLiteral("Details"),
+    QStringLiteral("Reference"), QStringLiteral("DrCr"),        QStringLiteral("Points"),
+    QStringLiteral("DTODate"),   QStringLiteral("DTOTime"),     QStringLiteral("DTOUser"),
+    QStringLiteral("DTOMacID"),  QStringLiteral("SourceBranch")};
+
 // The five columns that find a document and its transaction rows.
 inline const QStringList DocKey{QStringLiteral("VIPNo"), QStringLiteral("TxTp"), QStringLiteral("DocNo"),
                                 QStringLiteral("CO"), QStringLiteral("SourceBranch")};

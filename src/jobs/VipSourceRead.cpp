@@ -5,29 +5,33 @@
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
-bool vip_OpenSource(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, QString &xReturnMsg) {
+bool vip_TryOpen(Query &xQuery, const QStringList &xSQL,
+                 const std::function<void(const DbError &)> &xOnError) {
     xQuery.close();
     xQuery.sql() = xSQL;
     try {
         xQuery.open();
     } catch (const DbError &e) {
-        xReturnMsg = xErrorText + QLatin1Char('\r') + e.message();
-        syss_WriteMemo(xReturnMsg, lmtInformation, ldNone);
+        xOnError(e);
         xQuery.close();
         return false;
     }
     return true;
 }
 
+bool vip_OpenSource(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, QString &xReturnMsg) {
+    return vip_TryOpen(xQuery, xSQL, [&](const DbError &e) {
+        xReturnMsg = xErrorText + QLatin1Char('\r') + e.message();
+        syss_WriteMemo(xReturnMsg, lmtInformation, ldNone);
+    });
+}
+
 void vip_OpenReported(Query &xQuery, const QStringList &xSQL, const QString &xErrorText,
                       const QString &xPrgName, const QString &xRoutine) {
-    xQuery.close();
-    xQuery.sql() = xSQL;
-    try {
-        xQuery.open();
-    } catch (const DbError &e) {
+    // The error goes on to the caller once the operator has seen it.
+    vip_TryOpen(xQuery, xSQL, [&](const DbError &e) {
         sfg_ErrorDlg(QStringLiteral("999999"), xErrorText + QLatin1Char('\r') + e.message(), xPrgName,
                      xRoutine);
-        throw;
-    }
+        throw e;
+    });
 }

@@ -3,11 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class DbError;
 class Query;
 
-// Closes xQuery, gives it the lines xSQL and opens it. On a database error: logs xErrorText + CR
-// + the database's message (lmtInformation, ldNone), puts the same text into xReturnMsg, closes
-// the query and returns false.
+// Closes xQuery, gives it the lines xSQL and opens it. On a database error: hands it to xOnError,
+// closes the query and returns false.
+bool vip_TryOpen(Query &xQuery, const QStringList &xSQL,
+                 const std::function<void(const DbError &)> &xOnError);
+
+// vip_TryOpen that, on a database error, logs xErrorText + CR + the database's message
+// (lmtInformation, ldNone) and puts the same text into xReturnMsg.
 bool vip_OpenSource(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, QString &xReturnMsg);
 
 // Closes xQuery, gives it the lines xSQL and opens it. On a database error: the error dialog

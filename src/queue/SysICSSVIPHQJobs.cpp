@@ -10,6 +10,7 @@
 #include "jobs/SysICSS_VIP_DownloadDocuments.h"
 #include "jobs/SysICSS_VIP_DownloadMembers.h"
 #include "jobs/SysICSS_VIP_DownloadStores.h"
+#include "jobs/SysICSS_VIP_Download_PointsRedeem.h"
 
 std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
     return {
@@ -21,6 +22,8 @@ std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
          QStringLiteral("VIP Member Download FAILED: ")},
         {{TTxTpMatch::Exact, QStringLiteral("VIPVDD")},
          vipdocdn_Documents,
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVRX")},
+         vipvrrdn_Down_RedeemPoints,
          QStringLiteral("VIP Reward Promotions Download FAILED: ")},
         {{TTxTpMatch::Prefix, QStringLiteral("VIPPR")},
          posvipr_POSVIPRewards,

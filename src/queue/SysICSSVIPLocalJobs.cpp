@@ -2,6 +2,7 @@
 #include "jobs/SysICSS_VIP_UploadItemRedeem.h"
 #include "jobs/SysICSS_VIP_UploadDocuments.h"
 #include "jobs/SysICSS_VIP_UploadMembers.h"
+#include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
 #include "queue/SysICSSVIPJobTable.h"
 
 std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
@@ -17,6 +18,9 @@ std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
         {{TTxTpMatch::Exact, QStringLiteral("VIPVDC")},
          vipdocup_Documents,
          QStringLiteral("Processing VIP Document Upload : "),
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVRR")},
+         vipvrrup_RedeemPoints,
+         QStringLiteral("Processing VIP Redeem Points : "),
          &sysh_DocNo},
     };
 }

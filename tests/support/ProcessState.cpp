@@ -13,6 +13,8 @@
 #include "jobs/SysICSS_VIP_UploadItemRedeem.h"
 #include "jobs/SysICSS_VIP_DownloadDocuments.h"
 #include "jobs/SysICSS_VIP_UploadDocuments.h"
+#include "jobs/SysICSS_VIP_Download_PointsRedeem.h"
+#include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysSvrTrig.h"
@@ -65,6 +67,8 @@ void resetProcessState() {
     for (QString *s : {&vipdocup_CO, &vipdocup_Branch, &vipdocup_VIPNo, &vipdocup_TxTp, &vipdocup_DocNo,
                        &vipdocup_ReturnMsg, &vipdocdn_CO, &vipdocdn_Branch, &vipdocdn_VIPNo, &vipdocdn_TxTp,
                        &vipdocdn_DocNo, &vipdocdn_Message})
+    for (QString *s : {&vipvrrup_VIPNo, &vipvrrup_DocNo, &vipvrrup_TxTp, &vipvrrup_ReturnMsg, &vipvrrdn_VIPNo,
+                       &vipvrrdn_DocNo, &vipvrrdn_TxTp, &vipvrrdn_ReturnMsg})
         s->clear();
     for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
                        &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})

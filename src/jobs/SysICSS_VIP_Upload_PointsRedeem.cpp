@@ -1,0 +1,69 @@
+#include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
+
+#include "app/SysServerUtils.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "db/platform/DbError.h"
+#include "jobs/VipColumns.h"
+#include "jobs/VipPointsRedeem.h"
+#include "jobs/VipSourceRead.h"
+#include "queue/SysSvrTrig.h"
+
+namespace {
+
+void log(const QString &xText) {
+    syss_WriteMemo(xText, lmtInformation, ldNone);
+}
+
+} // namespace
+
+bool vipvrrup_RedeemPoints() {
+    vipvrrup_ReturnMsg.clear();
+    vipvrrup_VIPNo = sysh_Account;
+    vipvrrup_DocNo = sysh_DocNo;
+    vipvrrup_TxTp = kVipRedeemTxTp;
+    log(QLatin1Char('[') + vipvrrup_TxTp + QStringLiteral("] - Account No: ") + vipvrrup_VIPNo);
+    log(QLatin1Char('[') + vipvrrup_TxTp + QStringLiteral("] - Document No.: ") + vipvrrup_DocNo);
+    bool done = false;
+    if (!vipvrrup_GetSourceData()) {
+        log(vipvrrup_ReturnMsg);
+        sysh_ReturnMsg = vipvrrup_ReturnMsg;
+    } else if (!vipvrrup_Write_TargetData()) {
+        sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - Failed to add data");
+        log(sysh_ReturnMsg);
+    } else if (vipvrrup_Write_BranchTriggers()) {
+        sysh_Status = QStringLiteral("9");
+        done = true;
+    }
+    for (Query *q : {&gData->vQuery1, &gData->remQuery1, &gData->remQuery2})
+        q->close();
+    return done;
+}
+
+bool vipvrrup_GetSourceData() {
+    Query &source = gData->vQuery1;
+    const bool opened = vip_TryOpen(
+        source, vip_RedeemSelect(QStringLiteral("POSVIPTxan"), vipvrrup_VIPNo, vipvrrup_TxTp, vipvrrup_DocNo),
+        [](const DbError &e) {
+            vipvrrup_ReturnMsg = QStringLiteral("SQL Error on Table: POSVIPTxan :-\r") + e.message();
+        });
+    if (opened && source.isEmpty()) {
+        vipvrrup_ReturnMsg = vip_RedeemNotFound(vipvrrup_TxTp, vipvrrup_DocNo);
+        return false;
+    }
+    return opened;
+}
+
+bool vipvrrup_Write_TargetData() {
+    sfg_AddSQL(vip_RedeemUpsertSQL(QStringLiteral("GSMVIPTxan"), QStringLiteral("RECID"), vipvrrup_VIPNo,
+                                   vipvrrup_TxTp, vipvrrup_DocNo,
+                                   vip_RowValues(gData->vQuery1, VipColumns::Kinds,
+                                                 {{QStringLiteral("TxTp"), vipvrrup_TxTp}})),
+               QStringLiteral("NEW"));
+    return gData->rem_ExecSQL(1);
+}
+
+bool vipvrrup_Write_BranchTriggers() {
+    return svrtrig_Write_BranchTriggers(QStringLiteral("VIPVRX"), vipvrrup_VIPNo, vipvrrup_DocNo,
+                                        kVipRedeemTxTp, QStringLiteral("vipvrrup_Write_BranchTriggers"));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Points redemption upload: one "POSVRR" transaction row from the branch to head office, then a
+// points redemption download trigger ("VIPVRX") for every other active store. Reads its keys
+// from the branch pass's trigger record: sysh_Account (the member number), sysh_DocNo (the
+// redemption's document number), sysh_TxTp (in the write failure), sysh_CO / sysh_Branch (the
+// originating store). Points and DrCr are copied as they are.
+
+// The job's copies of the trigger's keys, the transaction type it looks up and writes (always
+// "POSVRR"), and its own failure text.
+inline QString vipvrrup_VIPNo;
+inline QString vipvrrup_DocNo;
+inline QString vipvrrup_TxTp;
+inline QString vipvrrup_ReturnMsg;
+
+// Entry of the branch-queue job for "VIPVRR". True, with sysh_Status "9", once the row is written
+// at head office and the store triggers are committed. False when the branch row is missing or
+// cannot be read (the read step's text in sysh_ReturnMsg), when the head-office write fails
+// ("[type] - Failed to add data"), or when the store triggers fail (sysh_ReturnMsg as it was).
+// Closes vQuery1, remQuery1 and remQuery2.
+bool vipvrrup_RedeemPoints();
+
+// Opens the branch's POSVIPTxan row of the member, "POSVRR" and the document in vQuery1 (the first
+// row is used). False when there is none ("[POSVRR] - Document No.: " + number + " NOT FOUND" in
+// vipvrrup_ReturnMsg) or on a database error ("SQL Error on Table: POSVIPTxan :-" CR + message in
+// vipvrrup_ReturnMsg, no dialog).
+bool vipvrrup_GetSourceData();
+
+// Updates head office's GSMVIPTxan row of the member, "POSVRR" and the document from the branch
+// row, or inserts it, in one head-office transaction. True when it committed.
+bool vipvrrup_Write_TargetData();
+
+// One pending "VIPVRX" trigger (member, document, StockCode "POSVRR") at head office for every
+// other active store, in one transaction. True when it committed or no store was addressed.
+bool vipvrrup_Write_BranchTriggers();
