@@ -8,6 +8,7 @@
 #include "jobs/SysICSS_POSVIPRewards.h"
 #include "jobs/SysICSS_VIP_DownloadMembers.h"
 #include "jobs/SysICSS_VIP_DownloadStores.h"
+#include "jobs/SysICSS_VIP_Download_ALL_Members.h"
 
 std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
     return {
@@ -17,6 +18,9 @@ std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
         {{TTxTpMatch::Exact, QStringLiteral("VIPVMX")},
          vipmemdn_Members,
          QStringLiteral("VIP Member Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPALM")},
+         vipmemda_Members,
+         QStringLiteral("ALL - VIP Member Download FAILED: ")},
         {{TTxTpMatch::Prefix, QStringLiteral("VIPPR")},
          posvipr_POSVIPRewards,
          QStringLiteral("VIP Reward Promotions FAILED: ")},

@@ -1,5 +1,6 @@
 #include "app/SysServerUtils.h"
 #include "jobs/SysICSS_VIP_UploadMembers.h"
+#include "jobs/SysICSS_VIP_Upload_ALL_Members.h"
 #include "queue/SysICSSVIPJobTable.h"
 
 std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
@@ -7,6 +8,10 @@ std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
         {{TTxTpMatch::Prefix, QStringLiteral("VIPVM")},
          vipmemup_Members,
          QStringLiteral("Processing VIP Member Upgrade: "),
+         &sysh_Account},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPBUM")},
+         vipmemua_Members,
+         QStringLiteral("Processing Full VIP Member Upload to Global: "),
          &sysh_Account},
     };
 }
