@@ -9,6 +9,7 @@
 #include "db/SqlBatch.h"
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
+#include "jobs/SysICSS_VIP_PushNotice.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysSvrTrig.h"
@@ -58,6 +59,8 @@ void resetProcessState() {
           &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest, &sysh_APIResponse})
         s->clear();
     svrtrig_InitVars();
+    for (QString *s : {&vipPush_CO, &vipPush_VIPNo, &vipPush_TxTp})
+        s->clear();
     for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
                        &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})
         s->clear();
