@@ -10,37 +10,13 @@
 namespace {
 
 // Every column of a known branch member but VIPNo, CO and SourceBranch included.
-const QStringList kMemberUpdate{
-    QStringLiteral("CO"),          QStringLiteral("SourceBranch"), QStringLiteral("VIPCardNo"),
-    QStringLiteral("Name"),        QStringLiteral("Title"),        QStringLiteral("Address1"),
-    QStringLiteral("Address2"),    QStringLiteral("Address3"),     QStringLiteral("Address4"),
-    QStringLiteral("PostCode"),    QStringLiteral("CellNo"),       QStringLiteral("Telephone"),
-    QStringLiteral("EMail"),       QStringLiteral("DateJoined"),   QStringLiteral("BirthDate"),
-    QStringLiteral("IDNo"),        QStringLiteral("Gender"),       QStringLiteral("Status"),
-    QStringLiteral("VIPPackCode"), QStringLiteral("VIPGradeCode"), QStringLiteral("DEBAccount"),
-    QStringLiteral("DTODate"),     QStringLiteral("DTOTime"),      QStringLiteral("DTOUser"),
-    QStringLiteral("DTOMacID"),    QStringLiteral("VendorCardNo")};
-
-// What a known transaction row has changed: everything but its key.
-const QStringList kTxanUpdate{
-    QStringLiteral("TranDate"), QStringLiteral("Details"), QStringLiteral("Reference"),
-    QStringLiteral("DrCr"),     QStringLiteral("Points"),  QStringLiteral("DTODate"),
-    QStringLiteral("DTOTime"),  QStringLiteral("DTOUser"), QStringLiteral("DTOMacID")};
+const QStringList kMemberUpdate =
+    QStringList{QStringLiteral("CO"), QStringLiteral("SourceBranch")} + VipColumns::MemberUpdateDown;
 
 // "[" + type + "] - " + xText, logged and left as the trigger's reason.
 void fail(const QString &xText) {
     sysb_ReturnMsg = QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - ") + xText;
     syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
-}
-
-// Appends one update-or-insert per row of xRows, keyed by the row's own five document columns.
-void appendByDocKey(Query &xRows, const QString &xTable, const QString &xIdColumn, const QStringList &xUpdate,
-                    const QString &xInsertColumns) {
-    const TVipValueOf values = vip_RowValues(xRows, VipColumns::Kinds);
-    for (xRows.first(); !xRows.eof(); xRows.next()) {
-        const QString key = vip_KeyCondition(VipColumns::DocKey, values);
-        sfg_AddSQL(vip_UpsertSQL({xTable, xIdColumn, key, xUpdate, key, xInsertColumns}, values));
-    }
 }
 
 // Appends one insert per row of xRows, under the trigger's company.
@@ -119,9 +95,13 @@ bool vipmemdn_Write_TargetData() {
                              vip_RowValues(member, VipColumns::Kinds)));
     appendUnderTriggerCO(gData->remQuery2, QStringLiteral("POSVIPMemCats"), VipColumns::MemCats);
     appendUnderTriggerCO(gData->remQuery3, QStringLiteral("POSVIPMemCards"), VipColumns::MemCards);
-    appendByDocKey(gData->remQuery4, QStringLiteral("POSVIPDocs"), QStringLiteral("RECID"),
-                   VipColumns::DocUpdate, VipColumns::Docs);
-    appendByDocKey(gData->remQuery5, QStringLiteral("POSVIPTxan"), QStringLiteral("[RECID]"), kTxanUpdate,
-                   VipColumns::Txan);
+    vip_AddKeyedUpserts(gData->remQuery4,
+                        {QStringLiteral("POSVIPDocs"), QStringLiteral("RECID"), VipColumns::DocKey,
+                         VipColumns::DocUpdate, VipColumns::Docs},
+                        VipColumns::Kinds);
+    vip_AddKeyedUpserts(gData->remQuery5,
+                        {QStringLiteral("POSVIPTxan"), QStringLiteral("[RECID]"), VipColumns::DocKey,
+                         VipColumns::TxanUpdateDown, VipColumns::Txan},
+                        VipColumns::Kinds);
     return gData->krv_ExecSQL(1);
 }

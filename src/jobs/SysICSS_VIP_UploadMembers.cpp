@@ -10,17 +10,6 @@
 
 namespace {
 
-// The columns an existing head-office member has overwritten; CO, VIPNo and SourceBranch stay.
-const QStringList kMemberUpdate{
-    QStringLiteral("VIPCardNo"),    QStringLiteral("Name"),        QStringLiteral("Title"),
-    QStringLiteral("Address1"),     QStringLiteral("Address2"),    QStringLiteral("Address3"),
-    QStringLiteral("Address4"),     QStringLiteral("PostCode"),    QStringLiteral("CellNo"),
-    QStringLiteral("Telephone"),    QStringLiteral("EMail"),       QStringLiteral("DateJoined"),
-    QStringLiteral("BirthDate"),    QStringLiteral("IDNo"),        QStringLiteral("Gender"),
-    QStringLiteral("Status"),       QStringLiteral("VIPPackCode"), QStringLiteral("VIPGradeCode"),
-    QStringLiteral("VendorCardNo"), QStringLiteral("DEBAccount"),  QStringLiteral("DTODate"),
-    QStringLiteral("DTOTime"),      QStringLiteral("DTOUser"),     QStringLiteral("DTOMacID")};
-
 // "[" + type + "] - " + xText, logged and left as the trigger's reason.
 void fail(const QString &xText) {
     sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
@@ -82,7 +71,7 @@ bool vipmemup_Write_TargetData() {
     Query &member = gData->vQuery1;
     member.first();
     sfg_AddSQL(vip_UpsertSQL(
-        {QStringLiteral("GSMVIPMembers"), QStringLiteral("[RECID]"), byMember(), kMemberUpdate,
+        {QStringLiteral("GSMVIPMembers"), QStringLiteral("[RECID]"), byMember(), VipColumns::MemberUpdateUp,
          vip_Condition({{QStringLiteral(" WHERE VIPNo = "), sysh_Account}}), VipColumns::MembersUp},
         vip_RowValues(member, VipColumns::Kinds)));
     const auto insertRows = [](Query &rows, const QString &table, const QString &columns) {

@@ -154,4 +154,38 @@ inline const QString DocsRedeem =
     QStringLiteral("[HouseIncl], [HouseCostExcl], [HouseCostIncl], [HouseProfit], [HouseGP],  ") +
     QStringLiteral("[Points], [TranTime]   ");
 
+// The change stamp every member, category, card and transaction row carries.
+inline const QStringList Stamp{QStringLiteral("DTODate"), QStringLiteral("DTOTime"),
+                               QStringLiteral("DTOUser"), QStringLiteral("DTOMacID")};
+
+// What an upload overwrites in a known head-office member: every column but CO, VIPNo and
+// SourceBranch.
+inline const QStringList MemberUpdateUp =
+    QStringList{QStringLiteral("VIPCardNo"),    QStringLiteral("Name"),        QStringLiteral("Title"),
+                QStringLiteral("Address1"),     QStringLiteral("Address2"),    QStringLiteral("Address3"),
+                QStringLiteral("Address4"),     QStringLiteral("PostCode"),    QStringLiteral("CellNo"),
+                QStringLiteral("Telephone"),    QStringLiteral("EMail"),       QStringLiteral("DateJoined"),
+                QStringLiteral("BirthDate"),    QStringLiteral("IDNo"),        QStringLiteral("Gender"),
+                QStringLiteral("Status"),       QStringLiteral("VIPPackCode"), QStringLiteral("VIPGradeCode"),
+                QStringLiteral("VendorCardNo"), QStringLiteral("DEBAccount")} +
+    Stamp;
+
+// What a download overwrites in a known branch member: every column but CO, VIPNo and
+// SourceBranch, VendorCardNo last.
+inline const QStringList MemberUpdateDown =
+    QStringList{QStringLiteral("VIPCardNo"), QStringLiteral("Name"),        QStringLiteral("Title"),
+                QStringLiteral("Address1"),  QStringLiteral("Address2"),    QStringLiteral("Address3"),
+                QStringLiteral("Address4"),  QStringLiteral("PostCode"),    QStringLiteral("CellNo"),
+                QStringLiteral("Telephone"), QStringLiteral("EMail"),       QStringLiteral("DateJoined"),
+                QStringLiteral("BirthDate"), QStringLiteral("IDNo"),        QStringLiteral("Gender"),
+                QStringLiteral("Status"),    QStringLiteral("VIPPackCode"), QStringLiteral("VIPGradeCode"),
+                QStringLiteral("DEBAccount")} +
+    Stamp + QStringList{QStringLiteral("VendorCardNo")};
+
+// What a download changes in a known branch transaction: everything but its key.
+inline const QStringList TxanUpdateDown =
+    QStringList{QStringLiteral("TranDate"), QStringLiteral("Details"), QStringLiteral("Reference"),
+                QStringLiteral("DrCr"), QStringLiteral("Points")} +
+    Stamp;
+
 } // namespace VipColumns

@@ -1,5 +1,6 @@
 #include "jobs/VipStatements.h"
 
+#include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "db/platform/Query.h"
 
@@ -96,4 +97,13 @@ QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
         vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition),
         vip_UpdateSQL(xShape.table, vip_Assignments(xShape.updateColumns, xValueOf), xShape.updateCondition),
         vip_InsertSQL(xShape.table, xShape.insertColumns, xValueOf));
+}
+
+void vip_AddKeyedUpserts(Query &xRows, const TVipKeyedUpsert &xShape, const TVipColumnKinds &xKinds) {
+    const TVipValueOf values = vip_RowValues(xRows, xKinds);
+    for (xRows.first(); !xRows.eof(); xRows.next()) {
+        const QString key = vip_KeyCondition(xShape.keyColumns, values);
+        sfg_AddSQL(vip_UpsertSQL(
+            {xShape.table, xShape.idColumn, key, xShape.updateColumns, key, xShape.insertColumns}, values));
+    }
 }

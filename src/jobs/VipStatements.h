@@ -83,3 +83,17 @@ struct TVipUpsert {
 
 // vip_IfExistsSQL of the shape's probe, update and insert, every value from xValueOf.
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf);
+
+// One update-or-insert per row, keyed by the row's own values of some of its columns: the
+// existence test and the update share the condition " WHERE [k1] = v1 AND [k2] = v2 ...".
+struct TVipKeyedUpsert {
+    QString table;
+    QString idColumn;          // as the existence test spells it
+    QStringList keyColumns;    // the condition's columns, in order
+    QStringList updateColumns; // assigned in this order
+    QString insertColumns;     // the insert's column-list text
+};
+
+// Appends to the statement batch the keyed update-or-insert of every row of xRows, first to
+// last, the values read as xKinds says.
+void vip_AddKeyedUpserts(Query &xRows, const TVipKeyedUpsert &xShape, const TVipColumnKinds &xKinds);

@@ -6,10 +6,11 @@
 #include "jobs/SysICSS_GSMVIPPackages.h"
 #include "jobs/SysICSS_GSMVIPProgressLevels.h"
 #include "jobs/SysICSS_POSVIPRewards.h"
-#include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
 #include "jobs/SysICSS_VIP_DownloadDocuments.h"
+#include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
 #include "jobs/SysICSS_VIP_DownloadMembers.h"
 #include "jobs/SysICSS_VIP_DownloadStores.h"
+#include "jobs/SysICSS_VIP_Download_ALL_Members.h"
 #include "jobs/SysICSS_VIP_Download_PointsRedeem.h"
 
 std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
@@ -20,11 +21,15 @@ std::vector<THQJob> sicssVIP_HQ_ServiceJobs() {
         {{TTxTpMatch::Exact, QStringLiteral("VIPVMX")},
          vipmemdn_Members,
          QStringLiteral("VIP Member Download FAILED: ")},
-        {{TTxTpMatch::Exact, QStringLiteral("VIPVDD")},
-         vipdocdn_Documents,
         {{TTxTpMatch::Exact, QStringLiteral("VIPVRX")},
          vipvrrdn_Down_RedeemPoints,
          QStringLiteral("VIP Reward Promotions Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVDD")},
+         vipdocdn_Documents,
+         QStringLiteral("VIP Reward Promotions Download FAILED: ")},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPALM")},
+         vipmemda_Members,
+         QStringLiteral("ALL - VIP Member Download FAILED: ")},
         {{TTxTpMatch::Prefix, QStringLiteral("VIPPR")},
          posvipr_POSVIPRewards,
          QStringLiteral("VIP Reward Promotions FAILED: ")},

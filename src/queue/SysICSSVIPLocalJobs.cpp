@@ -1,9 +1,12 @@
-#include "app/SysServerUtils.h"
-#include "jobs/SysICSS_VIP_UploadItemRedeem.h"
-#include "jobs/SysICSS_VIP_UploadDocuments.h"
-#include "jobs/SysICSS_VIP_UploadMembers.h"
-#include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
 #include "queue/SysICSSVIPJobTable.h"
+
+#include "app/SysServerUtils.h"
+#include "jobs/SysICSS_VIP_PushNotice.h"
+#include "jobs/SysICSS_VIP_UploadDocuments.h"
+#include "jobs/SysICSS_VIP_UploadItemRedeem.h"
+#include "jobs/SysICSS_VIP_UploadMembers.h"
+#include "jobs/SysICSS_VIP_Upload_ALL_Members.h"
+#include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
 
 std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
     return {
@@ -11,16 +14,25 @@ std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
          vipmemup_Members,
          QStringLiteral("Processing VIP Member Upgrade: "),
          &sysh_Account},
-        {{TTxTpMatch::Exact, QStringLiteral("VIPVRI")},
-         vipvri_UploadRedeemItems,
-         QStringLiteral("Processing VIP Item Redeem Transaction to Global: "),
-         &sysh_Account},
         {{TTxTpMatch::Exact, QStringLiteral("VIPVDC")},
          vipdocup_Documents,
          QStringLiteral("Processing VIP Document Upload : "),
+         &sysh_DocNo},
+        {{TTxTpMatch::Prefix, QStringLiteral("VIPPU")},
+         vipPush_Documents,
+         QStringLiteral("Processing VIP Push Notice: "),
+         &sysh_Account},
         {{TTxTpMatch::Exact, QStringLiteral("VIPVRR")},
          vipvrrup_RedeemPoints,
          QStringLiteral("Processing VIP Redeem Points : "),
          &sysh_DocNo},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPBUM")},
+         vipmemua_Members,
+         QStringLiteral("Processing Full VIP Member Upload to Global: "),
+         &sysh_Account},
+        {{TTxTpMatch::Exact, QStringLiteral("VIPVRI")},
+         vipvri_UploadRedeemItems,
+         QStringLiteral("Processing VIP Item Redeem Transaction to Global: "),
+         &sysh_Account},
     };
 }

@@ -9,11 +9,12 @@
 #include "db/SqlBatch.h"
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
-#include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
-#include "jobs/SysICSS_VIP_UploadItemRedeem.h"
 #include "jobs/SysICSS_VIP_DownloadDocuments.h"
-#include "jobs/SysICSS_VIP_UploadDocuments.h"
+#include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
 #include "jobs/SysICSS_VIP_Download_PointsRedeem.h"
+#include "jobs/SysICSS_VIP_PushNotice.h"
+#include "jobs/SysICSS_VIP_UploadDocuments.h"
+#include "jobs/SysICSS_VIP_UploadItemRedeem.h"
 #include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
@@ -64,11 +65,12 @@ void resetProcessState() {
           &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest, &sysh_APIResponse})
         s->clear();
     svrtrig_InitVars();
-    for (QString *s : {&vipdocup_CO, &vipdocup_Branch, &vipdocup_VIPNo, &vipdocup_TxTp, &vipdocup_DocNo,
-                       &vipdocup_ReturnMsg, &vipdocdn_CO, &vipdocdn_Branch, &vipdocdn_VIPNo, &vipdocdn_TxTp,
-                       &vipdocdn_DocNo, &vipdocdn_Message})
-    for (QString *s : {&vipvrrup_VIPNo, &vipvrrup_DocNo, &vipvrrup_TxTp, &vipvrrup_ReturnMsg, &vipvrrdn_VIPNo,
-                       &vipvrrdn_DocNo, &vipvrrdn_TxTp, &vipvrrdn_ReturnMsg})
+    for (QString *s :
+         {&vipdocup_CO,        &vipdocup_Branch,  &vipdocup_VIPNo,  &vipdocup_TxTp,  &vipdocup_DocNo,
+          &vipdocup_ReturnMsg, &vipdocdn_CO,      &vipdocdn_Branch, &vipdocdn_VIPNo, &vipdocdn_TxTp,
+          &vipdocdn_DocNo,     &vipdocdn_Message, &vipvrrup_VIPNo,  &vipvrrup_DocNo, &vipvrrup_TxTp,
+          &vipvrrup_ReturnMsg, &vipvrrdn_VIPNo,   &vipvrrdn_DocNo,  &vipvrrdn_TxTp,  &vipvrrdn_ReturnMsg,
+          &vipPush_CO,         &vipPush_VIPNo,    &vipPush_TxTp})
         s->clear();
     for (QString *s : {&sicssVIP_CO, &sicssVIP_Branch, &sicssVIP_LocalHost, &sicssVIP_LocalDB,
                        &sicssVIP_RemoteHost, &sicssVIP_RemoteDB})

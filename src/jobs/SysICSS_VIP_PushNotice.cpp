@@ -1,0 +1,108 @@
+#include "jobs/SysICSS_VIP_PushNotice.h"
+
+#include "app/SysServerUtils.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "db/SqlValues.h"
+#include "jobs/VipSourceRead.h"
+#include "jobs/VipStatements.h"
+#include "jobs/VipTableCopy.h"
+
+namespace {
+
+// The copy of a request at head office: every column of the branch row, each text cut to its
+// column's width.
+const TCopyTable kRequests{
+    &TgData::vQuery1,
+    {},
+    {},
+    QStringLiteral("INSERT INTO POSVIPDeviceTriggers ( "),
+    QStringLiteral("[CO], [Branch], [Action], [Action_Type], [VIPNo], [Title], [Description], [Param1],") +
+        QStringLiteral(
+            "[Param2], [Param3], [Param4], [Param5], [Status], [Req_Date], [Req_Time], [Req_User],") +
+        QStringLiteral("[Req_MacID], [Res_Code], [Res_Msg], [Res_Date], [Res_Time], [Res_User], [Res_MacID]"),
+    {{QStringLiteral("VIPNo")}, {}},
+    {{QStringLiteral("CO"), 10},       {QStringLiteral("Branch"), 10},
+     {QStringLiteral("Action"), 10},   {QStringLiteral("Action_Type"), 50},
+     {QStringLiteral("Title"), 50},    {QStringLiteral("Description"), 150},
+     {QStringLiteral("Param1"), 150},  {QStringLiteral("Param2"), 150},
+     {QStringLiteral("Param3"), 150},  {QStringLiteral("Param4"), 150},
+     {QStringLiteral("Param5"), 150},  {QStringLiteral("Status"), 1},
+     {QStringLiteral("Req_Date"), 10}, {QStringLiteral("Req_Time"), 10},
+     {QStringLiteral("Req_User"), 20}, {QStringLiteral("Req_MacID"), 100},
+     {QStringLiteral("Res_Code"), 10}, {QStringLiteral("Res_Msg"), 200},
+     {QStringLiteral("Res_Date"), 10}, {QStringLiteral("Res_Time"), 10},
+     {QStringLiteral("Res_User"), 20}, {QStringLiteral("Res_MacID"), 100}}};
+
+QString tagged(const QString &xText) {
+    return QLatin1Char('[') + vipPush_TxTp + QStringLiteral("] - ") + xText;
+}
+
+void note(const QString &xText) {
+    syss_WriteMemo(xText, lmtInformation, ldNone);
+}
+
+// The member's pending requests of the company.
+QString pendingOfMember() {
+    return vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO},
+                          {QStringLiteral(" AND [Status] = "), QStringLiteral("0")},
+                          {QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}});
+}
+
+} // namespace
+
+bool vipPush_Documents() {
+    vipPush_CO = sysh_CO;
+    vipPush_VIPNo = sysh_Account;
+    vipPush_TxTp = sysh_TxTp;
+    bool done = false;
+    if (!vipPush_GetSourceData()) {
+        note(tagged(QStringLiteral("Source Data not Found\r")));
+        sysh_ReturnMsg = tagged(QStringLiteral("Source Data not Found: "));
+    } else if (!vipPush_Write_TargetData()) {
+        sysh_ReturnMsg = tagged(QStringLiteral("Failed to add data"));
+        note(sysh_ReturnMsg);
+    } else if (vipPush_Write_BranchUpdate()) {
+        sysh_Status = QStringLiteral("9");
+        done = true;
+    }
+    gData->vQuery1.close();
+    return done;
+}
+
+bool vipPush_GetSourceData() {
+    note(tagged(QStringLiteral("Reading Source Data")));
+    Query &requests = gData->vQuery1;
+    const QStringList sql{QStringLiteral("SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)"),
+                          vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO}}),
+                          vip_Condition({{QStringLiteral(" AND [Status] = "), QStringLiteral("0")}}),
+                          vip_Condition({{QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}})};
+    if (!vip_OpenSource(requests, sql, QStringLiteral("SQL Error Reading : POSVIPDeviceTriggers: "),
+                        sysh_ReturnMsg))
+        return false;
+    if (requests.isEmpty())
+        return false;
+    note(tagged(QStringLiteral("Reading Source Data - DONE")));
+    return true;
+}
+
+bool vipPush_Write_TargetData() {
+    note(tagged(QStringLiteral("Writing Target Data")));
+    sfg_ClearSQL();
+    // Every pending request read goes up, so that none is marked below without its copy.
+    vtc_AddInserts(kRequests);
+    const bool written = gData->rem_ExecSQL(1);
+    note(tagged(QStringLiteral("Writing Target Data - DONE")));
+    return written;
+}
+
+bool vipPush_Write_BranchUpdate() {
+    Query &requests = gData->vQuery1;
+    QStringList copied;
+    for (requests.first(); !requests.eof(); requests.next())
+        copied << QuotedStr(requests.fieldByName(QStringLiteral("RecID")).asString());
+    sfg_AddSQL(QStringLiteral("UPDATE POSVIPDeviceTriggers SET ") +
+               vip_Condition({{QStringLiteral(" [Status] = "), QStringLiteral("9")}}) + pendingOfMember() +
+               QStringLiteral(" AND [RecID] IN (") + copied.join(QLatin1Char(',')) + QLatin1Char(')'));
+    return gData->krv_ExecSQL(1);
+}

@@ -1,0 +1,146 @@
+#include "jobs/SysICSS_VIP_Upload_ALL_Members.h"
+
+#include "app/SysServerUtils.h"
+#include "db/CMN001.h"
+#include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
+#include "db/platform/DbError.h"
+#include "jobs/VipColumns.h"
+#include "jobs/VipSourceRead.h"
+#include "jobs/VipStatements.h"
+
+namespace {
+
+// Unlike the single-member upload, a known head-office member also takes the branch's CO and
+// SourceBranch.
+const QStringList kMemberUpdate =
+    QStringList{QStringLiteral("VIPCardNo"), QStringLiteral("CO"), QStringLiteral("SourceBranch")} +
+    VipColumns::MemberUpdateUp.mid(1);
+
+const QStringList kTxanUpdate =
+    QStringList{QStringLiteral("TranDate"),  QStringLiteral("Details"), QStringLiteral("DocNo"),
+                QStringLiteral("Reference"), QStringLiteral("DrCr"),    QStringLiteral("Points")} +
+    VipColumns::Stamp;
+
+// "[" + type + "] - " + xText, logged and left as the trigger's reason.
+void fail(const QString &xText) {
+    sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
+    syss_WriteMemo(sysh_ReturnMsg, lmtInformation, ldNone);
+}
+
+void note(const QString &xText) {
+    syss_WriteMemo(xText, lmtInformation, ldNone);
+}
+
+QString byMember(qint64 xVIPNo) {
+    return vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), QString::number(xVIPNo)}});
+}
+
+// Reads xSelect + the member condition into xQuery and appends the keyed update-or-insert of
+// every row. A read error goes to the error dialog, naming xTable and xRoutine, and adds nothing.
+bool upsertDetails(Query &xQuery, const QString &xSelect, qint64 xVIPNo, const QString &xTable,
+                   const QString &xRoutine, const TVipKeyedUpsert &xShape) {
+    xQuery.close();
+    xQuery.sql() = QStringList{xSelect + byMember(xVIPNo)};
+    try {
+        xQuery.open();
+    } catch (const DbError &e) {
+        sfg_ErrorDlg(QStringLiteral("999999"),
+                     QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-\r") + e.message(),
+                     QStringLiteral("SysICSS_VIP_Upload_ALL_Members"), xRoutine);
+        xQuery.close();
+        return true;
+    }
+    vip_AddKeyedUpserts(xQuery, xShape, VipColumns::Kinds);
+    return true;
+}
+
+} // namespace
+
+bool vipmemua_Members() {
+    note(QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - Upload Member Data to GLOBAL"));
+    bool done = false;
+    if (!vipmemua_GetSourceData()) {
+        fail(QStringLiteral("Source Data not Found"));
+    } else if (vipmemua_Write_TargetData()) {
+        sysh_Status = QStringLiteral("9");
+        done = true;
+    } else {
+        fail(QStringLiteral("Failed to add data"));
+    }
+    for (Query *q : {&gData->vQuery1, &gData->vQuery2, &gData->vQuery3, &gData->vQuery4, &gData->vQuery5})
+        q->close();
+    return done;
+}
+
+bool vipmemua_GetSourceData() {
+    return vip_OpenSource(gData->vQuery1, {QStringLiteral("SELECT * FROM POSVIPMembers WITH (NOLOCK) ")},
+                          QStringLiteral("SQL Error Reading : POSVIPMembers"), sysh_ReturnMsg) &&
+           !gData->vQuery1.isEmpty();
+}
+
+bool vipmemua_Write_TargetData() {
+    Query &members = gData->vQuery1;
+    const QString n = QString::number(members.recordCount());
+    const TVipValueOf values = vip_RowValues(members, VipColumns::Kinds);
+    int count = 0;
+    for (members.first(); !members.eof(); members.next()) {
+        const qint64 vipNo = members.fieldByName(QStringLiteral("VIPNo")).asLargeInt();
+        sfg_ClearSQL();
+        sfg_AddSQL(vip_UpsertSQL(
+            {QStringLiteral("GSMVIPMembers"), QStringLiteral("RECID"), byMember(vipNo), kMemberUpdate,
+             vip_Condition({{QStringLiteral(" WHERE VIPNo = "), QString::number(vipNo)}}),
+             VipColumns::MembersUp},
+            values));
+        vipmemua_Update_MemberCats(vipNo);
+        vipmemua_Update_MemberCards(vipNo);
+        vipmemua_Update_MemberDocs(vipNo);
+        vipmemua_Update_MemberTxan(vipNo);
+        // A member head office refuses is reported by the runner; the others still go up.
+        gData->rem_ExecSQL(1);
+        ++count;
+        if (count % 100 == 0)
+            note(QStringLiteral("Global Member Data Updates : ") + QString::number(count) + QLatin1Char('/') +
+                 n);
+    }
+    note(QStringLiteral("Global Member Data Updates - DONE : ") + QString::number(count) + QLatin1Char('/') +
+         n);
+    note(QStringLiteral("Global Member Data Updates - Updating Member Categories"));
+    note(QStringLiteral("Global Member Data Updates - Updating Member Cards- DONE"));
+    return true;
+}
+
+bool vipmemua_Update_MemberCats(qint64 xVIPNo) {
+    return upsertDetails(gData->vQuery2, QStringLiteral("SELECT * FROM POSVIPMemCats WITH (NOLOCK)"), xVIPNo,
+                         QStringLiteral("POSVIPMemCats"), QStringLiteral("vipmemua_Update_MemberCats"),
+                         {QStringLiteral("GSMVIPMemCats"),
+                          QStringLiteral("[RECID]"),
+                          {QStringLiteral("VIPNo"), QStringLiteral("VIPCatCode")},
+                          VipColumns::Stamp,
+                          VipColumns::MemCats});
+}
+
+bool vipmemua_Update_MemberCards(qint64 xVIPNo) {
+    return upsertDetails(
+        gData->vQuery3, QStringLiteral("SELECT * FROM POSVIPMemCards WITH (NOLOCK)"), xVIPNo,
+        QStringLiteral("POSVIPMemCards"), QStringLiteral("vipmemua_Update_MemberCards"),
+        {QStringLiteral("GSMVIPMemCards"),
+         QStringLiteral("[RECID]"),
+         {QStringLiteral("VIPNo"), QStringLiteral("OldCardNo")},
+         QStringList{QStringLiteral("NewCardNo"), QStringLiteral("SourceBranch")} + VipColumns::Stamp,
+         VipColumns::MemCards});
+}
+
+bool vipmemua_Update_MemberDocs(qint64 xVIPNo) {
+    return upsertDetails(gData->vQuery4, QStringLiteral("SELECT * FROM POSVIPDocs WITH (NOLOCK)"), xVIPNo,
+                         QStringLiteral("POSVIPDocs"), QStringLiteral("vipmemua_Update_MemberDocs"),
+                         {QStringLiteral("GSMVIPDocs"), QStringLiteral("[RECID]"), VipColumns::DocKey,
+                          VipColumns::DocUpdate, VipColumns::Docs});
+}
+
+bool vipmemua_Update_MemberTxan(qint64 xVIPNo) {
+    return upsertDetails(gData->vQuery5, QStringLiteral("SELECT * FROM POSVIPTxan WITH (NOLOCK)"), xVIPNo,
+                         QStringLiteral("POSVIPTxan"), QStringLiteral("vipmemua_Update_MemberTxan"),
+                         {QStringLiteral("GSMVIPTxan"), QStringLiteral("[RECID]"), VipColumns::DocKey,
+                          kTxanUpdate, VipColumns::Txan});
+}
