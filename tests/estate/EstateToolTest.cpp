@@ -22,21 +22,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A small estate: two stores of three members each.
-estate::EstateSpec smallSpec(bool demo) {
-    estate::EstateSpec spec;
-    spec.stores = 2;
-    spec.members = 3;
-    spec.interval = 4;
-    spec.demo = demo;
-    spec.schemaDir = estate::defaultSchemaDir();
-    return spec;
+estate::EstateOptions smallOptions(bool demo) {
+    estate::EstateOptions options;
+    options.stores = 2;
+    options.members = 3;
+    options.interval = 4;
+    options.demo = demo;
+    options.schemaDir = estate::defaultSchemaDir();
+    return options;
 }
 
 class EstateToolTest : public ::testing::Test {
 protected:
     QString create(bool demo) {
         const QString path = tmp.filePath(u"estate"_s);
-        estate::createEstate(path, smallSpec(demo));
+        estate::createEstate(path, smallOptions(demo));
         return path;
     }
     static QString db(const QString &estate, const QString &file) { return QDir(estate).filePath(file); }
@@ -144,7 +144,7 @@ TEST_F(EstateToolTest, SeedsConsistentCounts) {
     for (bool demo : {false, true}) {
         QTemporaryDir folder;
         const QString estate = folder.filePath(u"e"_s);
-        estate::createEstate(estate, smallSpec(demo));
+        estate::createEstate(estate, smallOptions(demo));
         for (const Case &c : cases) {
             const QString table = QString::fromLatin1(c.table);
             EXPECT_EQ(estate::Database(db(estate, QString::fromLatin1(c.file))).count(table),
@@ -371,26 +371,26 @@ TEST_F(EstateToolTest, DemoEnrolsAMemberAtStoreOneWithCategoriesAndCards) {
 TEST_F(EstateToolTest, RefusesAnOccupiedFolderAndSpecsOutOfRange) {
     const QString estate = create(false);
     const qint64 members = estate::Database(db(estate, u"hq.db"_s)).count(u"GSMVIPMembers"_s);
-    EXPECT_THROW(estate::createEstate(estate, smallSpec(true)), std::runtime_error);
+    EXPECT_THROW(estate::createEstate(estate, smallOptions(true)), std::runtime_error);
     EXPECT_EQ(estate::Database(db(estate, u"hq.db"_s)).count(u"GSMVIPMembers"_s), members);
     EXPECT_EQ(estate::Database(db(estate, u"hq.db"_s)).count(u"SVRTrig"_s), 0);
 
     struct Case {
         const char *what;
-        void (*change)(estate::EstateSpec &);
+        void (*change)(estate::EstateOptions &);
     };
     const Case cases[] = {
-        {"no store", [](estate::EstateSpec &s) { s.stores = 0; }},
-        {"no member", [](estate::EstateSpec &s) { s.members = 0; }},
-        {"members past the numbering", [](estate::EstateSpec &s) { s.members = 99999; }},
-        {"negative interval", [](estate::EstateSpec &s) { s.interval = -1; }},
-        {"no schema", [](estate::EstateSpec &s) { s.schemaDir = u"/nonexistent"_s; }},
+        {"no store", [](estate::EstateOptions &s) { s.stores = 0; }},
+        {"no member", [](estate::EstateOptions &s) { s.members = 0; }},
+        {"members past the numbering", [](estate::EstateOptions &s) { s.members = 99999; }},
+        {"negative interval", [](estate::EstateOptions &s) { s.interval = -1; }},
+        {"no schema", [](estate::EstateOptions &s) { s.schemaDir = u"/nonexistent"_s; }},
     };
     for (const Case &c : cases) {
-        estate::EstateSpec spec = smallSpec(false);
-        c.change(spec);
+        estate::EstateOptions options = smallOptions(false);
+        c.change(options);
         const QString folder = tmp.filePath(QString::fromLatin1(c.what));
-        EXPECT_THROW(estate::createEstate(folder, spec), std::runtime_error) << c.what;
+        EXPECT_THROW(estate::createEstate(folder, options), std::runtime_error) << c.what;
         EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(u"common.db"_s))) << c.what;
     }
 }
@@ -455,7 +455,7 @@ class EstateServiceTest : public EstateTest {
 protected:
     void openEstate(bool demo) {
         const QString estate = dir.filePath(u"estate"_s);
-        estate::createEstate(estate, smallSpec(demo));
+        estate::createEstate(estate, smallOptions(demo));
         gIniFile = QDir(estate).filePath(u"Korvane.ini"_s);
         ASSERT_TRUE(sfg_ReadSysReg());
         ASSERT_TRUE(cData->ConnectDB_Common());

@@ -9,8 +9,8 @@ namespace estate {
 namespace {
 
 // Both databases of a row are embedded files named relative to the settings file's folder.
-void seedServices(Database &db, const EstateSpec &spec) {
-    for (int store = 1; store <= spec.stores; ++store)
+void seedServices(Database &db, const EstateOptions &options) {
+    for (int store = 1; store <= options.stores; ++store)
         db.insert(u"vcServicesIC"_s, {{u"Suite"_s, kSuite},
                                       {u"SvrName"_s, kServiceName},
                                       {u"SvrCatCode"_s, u"ALL"_s},
@@ -28,7 +28,7 @@ void seedServices(Database &db, const EstateSpec &spec) {
                                       {u"RemDBDBase"_s, kHeadOfficeFile},
                                       {u"RemDBUser"_s, u""_s},
                                       {u"RemDBPswd"_s, u""_s},
-                                      {u"RunInterval0"_s, spec.interval},
+                                      {u"RunInterval0"_s, options.interval},
                                       {u"AppType"_s, u""_s},
                                       {u"AppName"_s, u""_s},
                                       {u"AppActive"_s, u"N"_s},
@@ -110,8 +110,8 @@ void seedAccessCatalogue(Database &db) {
 
 } // namespace
 
-void seedCommon(Database &db, const EstateSpec &spec, const QDate &today) {
-    seedServices(db, spec);
+void seedCommon(Database &db, const EstateOptions &options, const QDate &today) {
+    seedServices(db, options);
     seedVersions(db, today);
     seedMenu(db);
     seedParameterCatalogue(db);

@@ -9,6 +9,6 @@
 // parameter and access catalogues that the login reads.
 namespace estate {
 
-void seedCommon(Database &db, const EstateSpec &spec, const QDate &today);
+void seedCommon(Database &db, const EstateOptions &options, const QDate &today);
 
 } // namespace estate

@@ -83,10 +83,10 @@ const QStringList &branchTriggerTypes() {
 
 // What the next store sent up earlier is already at head office: its first member, that member's
 // first sale, points redemption and item redemption. Head office now passes them on to this store.
-void seedDemoHeadOffice(Database &hq, const EstateSpec &spec, const QDate &today) {
+void seedDemoHeadOffice(Database &hq, const EstateOptions &options, const QDate &today) {
     const NewestReference newest = newestReference();
-    for (int store = 1; store <= spec.stores; ++store) {
-        const int origin = nextStore(store, spec.stores);
+    for (int store = 1; store <= options.stores; ++store) {
+        const int origin = nextStore(store, options.stores);
         const QString member = number(memberNo(origin, 1));
         const TriggerKeys keys[] = {
             {u"VIPSTO"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
@@ -106,13 +106,13 @@ void seedDemoHeadOffice(Database &hq, const EstateSpec &spec, const QDate &today
     }
 }
 
-void seedDemoStore(Database &db, const EstateSpec &spec, int store, const QDate &today) {
-    const int enrolled = spec.members + 1;
+void seedDemoStore(Database &db, const EstateOptions &options, int store, const QDate &today) {
+    const int enrolled = options.members + 1;
     insertMember(db, Side::Store, store, enrolled, today);
     db.exec(u"UPDATE POSVIPMembers SET [CellNo] = ?, [DTODate] = ? WHERE [VIPNo] = ?"_s,
-            {u"083 555 0199"_s, sfg_DateToStr(today), memberNo(store, updatedMember(spec.members))});
+            {u"083 555 0199"_s, sfg_DateToStr(today), memberNo(store, updatedMember(options.members))});
     db.exec(u"UPDATE POSVIPMembers SET [Status] = ?, [DTODate] = ? WHERE [VIPNo] = ?"_s,
-            {u"C"_s, sfg_DateToStr(today), memberNo(store, cancelledMember(spec.members))});
+            {u"C"_s, sfg_DateToStr(today), memberNo(store, cancelledMember(options.members))});
     insertSale(db, Side::Store, store, 1, 3, today);
     insertDeviceNotice(db, store, 1, today);
     insertPointsRedemption(db, Side::Store, store, 1, 2, today);
@@ -121,8 +121,8 @@ void seedDemoStore(Database &db, const EstateSpec &spec, int store, const QDate 
     const QString first = number(memberNo(store, 1));
     const TriggerKeys keys[] = {
         {u"VIPVMA"_s, u""_s, u""_s, number(memberNo(store, enrolled)), u""_s, u""_s},
-        {u"VIPVMU"_s, u""_s, u""_s, number(memberNo(store, updatedMember(spec.members))), u""_s, u""_s},
-        {u"VIPVMD"_s, u""_s, u""_s, number(memberNo(store, cancelledMember(spec.members))), u""_s, u""_s},
+        {u"VIPVMU"_s, u""_s, u""_s, number(memberNo(store, updatedMember(options.members))), u""_s, u""_s},
+        {u"VIPVMD"_s, u""_s, u""_s, number(memberNo(store, cancelledMember(options.members))), u""_s, u""_s},
         {u"VIPVDC"_s, u""_s, u""_s, first, kSaleType, saleNo(store, 1, 3)},
         {u"VIPPUS"_s, u""_s, u""_s, first, u""_s, u""_s},
         {u"VIPVRR"_s, u""_s, u""_s, first, u""_s, pointsRedemptionNo(store, 2)},

@@ -15,10 +15,10 @@ const QStringList &headOfficeTriggerTypes();
 const QStringList &branchTriggerTypes();
 
 // Head-office queue: for each store, what head office changed and what the next store sent up.
-void seedDemoHeadOffice(Database &hq, const EstateSpec &spec, const QDate &today);
+void seedDemoHeadOffice(Database &hq, const EstateOptions &options, const QDate &today);
 
 // A store's queue and the work of its tills behind it: a member enrolled, members changed and
 // cancelled, a sale, a phone notice, a points and an item redemption.
-void seedDemoStore(Database &db, const EstateSpec &spec, int store, const QDate &today);
+void seedDemoStore(Database &db, const EstateOptions &options, int store, const QDate &today);
 
 } // namespace estate

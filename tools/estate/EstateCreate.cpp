@@ -23,16 +23,16 @@ namespace {
     throw std::runtime_error(why.toStdString());
 }
 
-void validate(const EstateSpec &spec) {
-    if (spec.stores < 1 || spec.stores > kMaxStores)
+void validate(const EstateOptions &options) {
+    if (options.stores < 1 || options.stores > kMaxStores)
         refuse(u"the number of stores must be between 1 and %1"_s.arg(kMaxStores));
-    if (spec.members < 1 || spec.members > kMaxMembers)
+    if (options.members < 1 || options.members > kMaxMembers)
         refuse(u"the number of members per store must be between 1 and %1"_s.arg(kMaxMembers));
-    if (spec.interval < 0)
+    if (options.interval < 0)
         refuse(u"the interval cannot be negative"_s);
     for (const QString &file : {u"common.sql"_s, u"korvane.sql"_s})
-        if (!QFileInfo(QDir(spec.schemaDir).filePath(file)).isFile())
-            refuse(u"no %1 in the schema folder %2"_s.arg(file, spec.schemaDir));
+        if (!QFileInfo(QDir(options.schemaDir).filePath(file)).isFile())
+            refuse(u"no %1 in the schema folder %2"_s.arg(file, options.schemaDir));
 }
 
 void writeSettings(const QString &path) {
@@ -60,10 +60,10 @@ void seed(const QString &path, const QString &schemaDir, const QString &schema, 
 
 } // namespace
 
-QStringList createEstate(const QString &dir, const EstateSpec &spec) {
-    validate(spec);
+QStringList createEstate(const QString &dir, const EstateOptions &options) {
+    validate(options);
     QStringList files = {kSettingsFile, kCommonFile, kHeadOfficeFile};
-    for (int store = 1; store <= spec.stores; ++store)
+    for (int store = 1; store <= options.stores; ++store)
         files << storeFile(store);
     const QDir folder(dir);
     for (const QString &file : files)
@@ -74,32 +74,32 @@ QStringList createEstate(const QString &dir, const EstateSpec &spec) {
 
     const QDate today = QDate::currentDate();
     QList<int> stores;
-    for (int store = 1; store <= spec.stores; ++store)
+    for (int store = 1; store <= options.stores; ++store)
         stores << store;
 
     writeSettings(folder.filePath(kSettingsFile));
-    seed(folder.filePath(kCommonFile), spec.schemaDir, u"common.sql"_s,
-         [&](Database &db) { seedCommon(db, spec, today); });
-    seed(folder.filePath(kHeadOfficeFile), spec.schemaDir, u"korvane.sql"_s, [&](Database &db) {
+    seed(folder.filePath(kCommonFile), options.schemaDir, u"common.sql"_s,
+         [&](Database &db) { seedCommon(db, options, today); });
+    seed(folder.filePath(kHeadOfficeFile), options.schemaDir, u"korvane.sql"_s, [&](Database &db) {
         seedCompany(db, stores, true, today);
         seedReferenceTables(db, Side::HeadOffice, true, today);
-        seedStoreList(db, Side::HeadOffice, spec.stores);
+        seedStoreList(db, Side::HeadOffice, options.stores);
         seedRewardSchemes(db, stores, true, today);
         for (int store : stores)
-            seedMembers(db, Side::HeadOffice, store, spec.members, today);
-        if (spec.demo)
-            seedDemoHeadOffice(db, spec, today);
+            seedMembers(db, Side::HeadOffice, store, options.members, today);
+        if (options.demo)
+            seedDemoHeadOffice(db, options, today);
     });
     // In the demo the stores are one reference change behind head office.
     for (int store : stores)
-        seed(folder.filePath(storeFile(store)), spec.schemaDir, u"korvane.sql"_s, [&](Database &db) {
+        seed(folder.filePath(storeFile(store)), options.schemaDir, u"korvane.sql"_s, [&](Database &db) {
             seedCompany(db, {store}, false, today);
-            seedReferenceTables(db, Side::Store, !spec.demo, today);
-            seedStoreList(db, Side::Store, spec.stores);
-            seedRewardSchemes(db, {store}, !spec.demo, today);
-            seedMembers(db, Side::Store, store, spec.members, today);
-            if (spec.demo)
-                seedDemoStore(db, spec, store, today);
+            seedReferenceTables(db, Side::Store, !options.demo, today);
+            seedStoreList(db, Side::Store, options.stores);
+            seedRewardSchemes(db, {store}, !options.demo, today);
+            seedMembers(db, Side::Store, store, options.members, today);
+            if (options.demo)
+                seedDemoStore(db, options, store, today);
         });
     return files;
 }

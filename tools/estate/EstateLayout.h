@@ -6,7 +6,7 @@
 namespace estate {
 
 // What `korvane-estate create` builds.
-struct EstateSpec {
+struct EstateOptions {
     int stores = 3;
     int members = 5;  // members per store
     int interval = 1; // RunInterval0 of every service row, in seconds

@@ -55,22 +55,22 @@ int main(int argc, char *argv[]) {
         if (command == u"create"_s) {
             if (parser.isSet(u"member"_s))
                 return usage(u"--member belongs to report"_s);
-            estate::EstateSpec spec;
-            if (!readNumber(parser, u"stores"_s, spec.stores) ||
-                !readNumber(parser, u"members"_s, spec.members) ||
-                !readNumber(parser, u"interval"_s, spec.interval))
+            estate::EstateOptions options;
+            if (!readNumber(parser, u"stores"_s, options.stores) ||
+                !readNumber(parser, u"members"_s, options.members) ||
+                !readNumber(parser, u"interval"_s, options.interval))
                 return usage(u"--stores, --members and --interval take whole numbers"_s);
             if (parser.isSet(u"scenario"_s)) {
                 if (parser.value(u"scenario"_s) != u"demo"_s)
                     return usage(u"the only scenario is demo"_s);
-                spec.demo = true;
+                options.demo = true;
             }
-            spec.schemaDir =
+            options.schemaDir =
                 parser.isSet(u"schema"_s) ? parser.value(u"schema"_s) : estate::defaultSchemaDir();
-            const QStringList files = estate::createEstate(dir, spec);
+            const QStringList files = estate::createEstate(dir, options);
             std::printf("Created %s: %s (%d stores, %d members each%s)\n", qPrintable(dir),
-                        qPrintable(files.join(u", "_s)), spec.stores, spec.members,
-                        spec.demo ? ", demo triggers queued" : "");
+                        qPrintable(files.join(u", "_s)), options.stores, options.members,
+                        options.demo ? ", demo triggers queued" : "");
             return 0;
         }
         if (command == u"report"_s) {
