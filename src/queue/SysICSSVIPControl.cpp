@@ -1,5 +1,6 @@
 #include "queue/SysICSSVIPControl.h"
 
+#include "app/CloseRequest.h"
 #include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "db/BatchRunner.h"
@@ -66,6 +67,15 @@ void copyRow(const Query &trig, int &xRecID, TTrigFields fields) {
     xRecID = trig.fieldByName(QStringLiteral("RecID")).asInteger();
     for (const auto &[column, value] : fields)
         *value = trig.fieldByName(QLatin1String(column)).asString();
+}
+
+// A close request ends a pass between two triggers: the rows not reached stay pending for the
+// next run instead of having the connections closed under a job.
+bool closeRequested() {
+    if (!gCloseRequested)
+        return false;
+    syss_WriteMemo(QStringLiteral("Closing: the remaining triggers stay pending"), lmtWarning, ldNone);
+    return true;
 }
 
 // The part of the status update both passes write first.
@@ -141,6 +151,8 @@ void sicssVIP_HQ_Process_Records() {
     const QString count = QString::number(trig.recordCount());
     int counter = 0;
     for (trig.first(); !trig.eof(); trig.next()) {
+        if (closeRequested())
+            break;
         copyRow(trig, sysb_RecID,
                 {{"Status", &sysb_Status},
                  {"CO", &sysb_CO},
@@ -212,6 +224,8 @@ void sicssVIP_LOCAL_Process_Records() {
     const QString count = QString::number(trig.recordCount());
     int counter = 0;
     for (trig.first(); !trig.eof(); trig.next()) {
+        if (closeRequested())
+            break;
         copyRow(trig, sysh_RecID,
                 {{"Status", &sysh_Status},
                  {"CO", &sysh_CO},

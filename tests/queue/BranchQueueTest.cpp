@@ -1,3 +1,4 @@
+#include "app/CloseRequest.h"
 #include "db/platform/DbError.h"
 #include "queue/QueueEstate.h"
 #include "queue/SysICSSVIPJobTable.h"
@@ -95,6 +96,22 @@ TEST_F(BranchQueueTest, EmptyQueueIsAWarningAndTouchesNothing) {
                                   entry(lmtWarning, ldIn, QStringLiteral("NO Local Triggers to Process"))}));
     EXPECT_EQ(status(other), QStringLiteral("0"));
     EXPECT_EQ(column(store, other, "ProcessUser"), QString());
+}
+
+TEST_F(BranchQueueTest, AClosingProgramEndsThePassAfterTheCurrentTrigger) {
+    sicssVIP_LOCAL_Jobs.push_back({{TTxTpMatch::Prefix, QStringLiteral("VIPVM")},
+                                   [] {
+                                       gCloseRequested = true;
+                                       sysh_Status = QStringLiteral("9");
+                                       return true;
+                                   },
+                                   QStringLiteral("Processing VIP Member Upgrade: "),
+                                   &sysh_Account});
+    const int closing = addLocal(QStringLiteral("VIPVMA"), QStringLiteral("1"));
+    const int waiting = addLocal(QStringLiteral("VIPVMU"), QStringLiteral("2"));
+    sicssVIP_LOCAL_Triggers();
+    EXPECT_EQ(status(closing), QStringLiteral("9"));
+    EXPECT_EQ(status(waiting), QStringLiteral("0"));
 }
 
 TEST_F(BranchQueueTest, JobOutcomesDecideStatusAndMessage) {

@@ -1,3 +1,4 @@
+#include "app/CloseRequest.h"
 #include "db/platform/DbError.h"
 #include "queue/QueueEstate.h"
 #include "queue/SysICSSVIPJobTable.h"
@@ -348,6 +349,22 @@ TEST_F(HeadOfficeQueueTest, AnErrorEscapingAJobEndsThePass) {
     EXPECT_EQ(
         log().last(),
         entry(lmtError, ldIn, QStringLiteral("SQL Error reading SVRTrig on [hqhost] HQDB\rlost the link")));
+}
+
+TEST_F(HeadOfficeQueueTest, AClosingProgramEndsThePassAfterTheCurrentTrigger) {
+    sicssVIP_HQ_Jobs.push_back({{TTxTpMatch::Exact, QStringLiteral("GSMVPL")},
+                                [] {
+                                    gCloseRequested = true;
+                                    return true;
+                                },
+                                QStringLiteral("VIP Progress Levels FAILED: ")});
+    const int closing = addHQ(QStringLiteral("GSMVPL"));
+    const int waiting = addHQ(QStringLiteral("GSMVCT"));
+    sicssVIP_HQ_Triggers();
+    EXPECT_EQ(status(closing), QStringLiteral("9"));
+    EXPECT_EQ(status(waiting), QStringLiteral("0"));
+    EXPECT_TRUE(log().contains(
+        entry(lmtWarning, ldNone, QStringLiteral("Closing: the remaining triggers stay pending"))));
 }
 
 TEST_F(HeadOfficeQueueTest, AnUnreadableScheduleEndsThePass) {
