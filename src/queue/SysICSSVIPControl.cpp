@@ -11,8 +11,7 @@
 
 #include <QStringList>
 
-#include <initializer_list>
-#include <utility>
+#include <iterator>
 
 namespace {
 
@@ -60,13 +59,28 @@ void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, vo
     }
 }
 
-using TTrigFields = std::initializer_list<std::pair<const char *, QString *>>;
+// The SVRTrig columns a trigger record holds, in the order of the records' fields below.
+const char *const kTrigColumns[] = {"Status",     "CO",           "Branch",    "TxTp",    "StockCode",
+                                    "LinkCode",   "Description1", "PriceCode", "Account", "SubAccount",
+                                    "DocNo",      "Text1",        "Text2",     "Text3",   "ReturnMsg",
+                                    "APIRequest", "APIResponse"};
+
+QString *const kHQRecord[] = {
+    &sysb_Status,       &sysb_CO,        &sysb_Branch,    &sysb_TxTp,       &sysb_StockCode,  &sysb_LinkCode,
+    &sysb_Description1, &sysb_PriceCode, &sysb_Account,   &sysb_SubAccount, &sysb_DocNo,      &sysb_Text1,
+    &sysb_Text2,        &sysb_Text3,     &sysb_ReturnMsg, &sysb_APIRequest, &sysb_APIResponse};
+QString *const kLocalRecord[] = {
+    &sysh_Status,       &sysh_CO,        &sysh_Branch,    &sysh_TxTp,       &sysh_StockCode,  &sysh_LinkCode,
+    &sysh_Description1, &sysh_PriceCode, &sysh_Account,   &sysh_SubAccount, &sysh_DocNo,      &sysh_Text1,
+    &sysh_Text2,        &sysh_Text3,     &sysh_ReturnMsg, &sysh_APIRequest, &sysh_APIResponse};
+static_assert(std::size(kHQRecord) == std::size(kTrigColumns) &&
+              std::size(kLocalRecord) == std::size(kTrigColumns));
 
 // Copies the current row into a trigger record.
-void copyRow(const Query &trig, int &xRecID, TTrigFields fields) {
+template <size_t N> void copyRow(const Query &trig, int &xRecID, QString *const (&xRecord)[N]) {
     xRecID = trig.fieldByName(QStringLiteral("RecID")).asInteger();
-    for (const auto &[column, value] : fields)
-        *value = trig.fieldByName(QLatin1String(column)).asString();
+    for (size_t i = 0; i < N; ++i)
+        *xRecord[i] = trig.fieldByName(QLatin1String(kTrigColumns[i])).asString();
 }
 
 // A close request ends a pass between two triggers: the rows not reached stay pending for the
@@ -153,24 +167,7 @@ void sicssVIP_HQ_Process_Records() {
     for (trig.first(); !trig.eof(); trig.next()) {
         if (closeRequested())
             break;
-        copyRow(trig, sysb_RecID,
-                {{"Status", &sysb_Status},
-                 {"CO", &sysb_CO},
-                 {"Branch", &sysb_Branch},
-                 {"TxTp", &sysb_TxTp},
-                 {"StockCode", &sysb_StockCode},
-                 {"LinkCode", &sysb_LinkCode},
-                 {"Description1", &sysb_Description1},
-                 {"PriceCode", &sysb_PriceCode},
-                 {"Account", &sysb_Account},
-                 {"SubAccount", &sysb_SubAccount},
-                 {"DocNo", &sysb_DocNo},
-                 {"Text1", &sysb_Text1},
-                 {"Text2", &sysb_Text2},
-                 {"Text3", &sysb_Text3},
-                 {"ReturnMsg", &sysb_ReturnMsg},
-                 {"APIRequest", &sysb_APIRequest},
-                 {"APIResponse", &sysb_APIResponse}});
+        copyRow(trig, sysb_RecID, kHQRecord);
         ++counter;
         syss_WriteMemo(QStringLiteral("Processing : ") + QString::number(counter) + QLatin1Char('/') + count,
                        lmtInformation, ldOut);
@@ -226,24 +223,7 @@ void sicssVIP_LOCAL_Process_Records() {
     for (trig.first(); !trig.eof(); trig.next()) {
         if (closeRequested())
             break;
-        copyRow(trig, sysh_RecID,
-                {{"Status", &sysh_Status},
-                 {"CO", &sysh_CO},
-                 {"Branch", &sysh_Branch},
-                 {"TxTp", &sysh_TxTp},
-                 {"StockCode", &sysh_StockCode},
-                 {"LinkCode", &sysh_LinkCode},
-                 {"Description1", &sysh_Description1},
-                 {"PriceCode", &sysh_PriceCode},
-                 {"Account", &sysh_Account},
-                 {"SubAccount", &sysh_SubAccount},
-                 {"DocNo", &sysh_DocNo},
-                 {"Text1", &sysh_Text1},
-                 {"Text2", &sysh_Text2},
-                 {"Text3", &sysh_Text3},
-                 {"ReturnMsg", &sysh_ReturnMsg},
-                 {"APIRequest", &sysh_APIRequest},
-                 {"APIResponse", &sysh_APIResponse}});
+        copyRow(trig, sysh_RecID, kLocalRecord);
         ++counter;
         syss_WriteMemo(QStringLiteral("LOCAL Triggers: ") + QString::number(counter) + QLatin1Char('/') +
                            count + QStringLiteral(" - [") + sysh_TxTp + QLatin1Char(']'),
