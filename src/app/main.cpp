@@ -1,13 +1,12 @@
 #include "app/CommandLine.h"
 #include "app/MAIN000.h"
+#include "app/ServiceScope.h"
 #include "app/StopSignals.h"
 #include "app/console/HeadlessRun.h"
 #include "app/gui/GuiHost.h"
 #include "app/gui/MainWindow.h"
 #include "common/SysFuncGlobal.h"
 #include "common/SysMachine.h"
-#include "db/DataUCMN.h"
-#include "db/DataUKRV.h"
 #include "db/SysSettings.h"
 
 #include <QApplication>
@@ -32,11 +31,7 @@ int runWindow(const CommandLine &options) {
         print(stderr, QStringLiteral("morvelintaxis: Cannot open the log file %1\n").arg(options.logFile));
         return 1;
     }
-    installUiHost(&host);
-    TcData common;
-    TgData data;
-    cData = &common;
-    gData = &data;
+    ServiceScope scope(host);
     StopSignals stopSignals([&form] { form.btnStopClick(); });
 
     QObject::connect(&window, &MainWindow::startUpFinished, &window, [&window, &options] {
@@ -50,10 +45,6 @@ int runWindow(const CommandLine &options) {
     });
     window.show();
     const int status = QApplication::exec();
-
-    cData = nullptr;
-    gData = nullptr;
-    installUiHost(nullptr);
     return form.servicesLoaded() ? status : 1;
 }
 

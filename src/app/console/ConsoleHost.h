@@ -22,11 +22,9 @@ public:
     void setControlHeight(const QString &, int) override {}
     void setStatusPanel(int, const QString &) override {}
     void setTitle(const QString &) override {}
-    void closeWindow() override { m_closeRequested = true; }
-
-    bool closeRequested() const { return m_closeRequested; }
+    // No window to close: a failed start-up shows in the form's state, which the caller reads.
+    void closeWindow() override {}
 
 private:
     ActivityLogFile m_log;
-    bool m_closeRequested = false;
 };

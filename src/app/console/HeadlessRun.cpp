@@ -1,11 +1,12 @@
 #include "app/console/HeadlessRun.h"
 
+#include "app/DisplayText.h"
 #include "app/MAIN000.h"
+#include "app/ServiceScope.h"
 #include "app/StopSignals.h"
 #include "app/SysServerUtils.h"
 #include "app/console/ConsoleHost.h"
 #include "db/DataUCMN.h"
-#include "db/DataUKRV.h"
 
 #include <QStringList>
 
@@ -14,10 +15,8 @@
 
 namespace {
 
-void printError(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QByteArray bytes = "morvelintaxis: " + text.toUtf8() + '\n';
+void printError(const QString &text) {
+    const QByteArray bytes = "morvelintaxis: " + crAsLineBreaks(text).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
 }
@@ -56,11 +55,7 @@ int runHeadless(const CommandLine &options) {
         printError(QStringLiteral("Cannot open the log file ") + options.logFile);
         return 1;
     }
-    installUiHost(&host);
-    TcData common;
-    TgData data;
-    cData = &common;
-    gData = &data;
+    ServiceScope scope(host);
 
     TfrmMAIN000 form(options.words);
     form.setPassLimit(options.passes);
@@ -90,8 +85,5 @@ int runHeadless(const CommandLine &options) {
     }
 
     form.FormClose();
-    cData = nullptr;
-    gData = nullptr;
-    installUiHost(nullptr);
     return status;
 }

@@ -1,6 +1,6 @@
 #include "app/gui/CMN001Dialog.h"
 
-#include "app/gui/DisplayText.h"
+#include "app/DisplayText.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

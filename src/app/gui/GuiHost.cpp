@@ -1,7 +1,7 @@
 #include "app/gui/GuiHost.h"
 
+#include "app/DisplayText.h"
 #include "app/gui/CMN001Dialog.h"
-#include "app/gui/DisplayText.h"
 #include "app/gui/MainWindow.h"
 
 #include <QAbstractButton>
