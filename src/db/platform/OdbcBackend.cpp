@@ -4,11 +4,6 @@
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
 
-QString OdbcBackend::errorText(const QSqlError &e) const {
-    const QString reason = e.databaseText().trimmed();
-    return reason.isEmpty() ? e.driverText().trimmed() : reason;
-}
-
 QString OdbcBackend::odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver) {
     // FreeTDS reads "host,port" and "host\instance" in SERVER itself.
     return QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;ClientCharset=UTF-8;")

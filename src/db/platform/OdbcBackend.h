@@ -13,7 +13,4 @@ public:
 
     // The ODBC connection text for the given settings, exposed for tests.
     static QString odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver);
-
-protected:
-    QString errorText(const QSqlError &e) const override;
 };

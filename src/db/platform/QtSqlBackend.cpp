@@ -16,12 +16,17 @@ QtSqlBackend::~QtSqlBackend() {
     QtSqlBackend::close();
 }
 
+QString QtSqlBackend::errorText(const QSqlError &e) {
+    const QString reason = e.databaseText().trimmed();
+    return reason.isEmpty() ? e.driverText().trimmed() : reason;
+}
+
 QSqlDatabase QtSqlBackend::database() const {
     return QSqlDatabase::database(m_name, false);
 }
 
-QSqlDatabase QtSqlBackend::openDatabase(const QString &driver, const QString &databaseName,
-                                        const QString &options, QSql::NumericalPrecisionPolicy precision) {
+void QtSqlBackend::openDatabase(const QString &driver, const QString &databaseName, const QString &options,
+                                QSql::NumericalPrecisionPolicy precision) {
     close();
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
     db.setDatabaseName(databaseName);
@@ -33,7 +38,6 @@ QSqlDatabase QtSqlBackend::openDatabase(const QString &driver, const QString &da
         QSqlDatabase::removeDatabase(m_name);
         throw DbError(reason);
     }
-    return db;
 }
 
 void QtSqlBackend::close() {

@@ -22,10 +22,10 @@ protected:
     explicit QtSqlBackend(const QString &prefix);
     QSqlDatabase database() const;
     // Adds the driver connection of this backend; opens it or throws DbError (and removes it).
-    QSqlDatabase openDatabase(const QString &driver, const QString &databaseName, const QString &options,
-                              QSql::NumericalPrecisionPolicy precision);
+    void openDatabase(const QString &driver, const QString &databaseName, const QString &options,
+                      QSql::NumericalPrecisionPolicy precision);
     // The driver's message for an error, as the operator should read it.
-    virtual QString errorText(const QSqlError &e) const = 0;
+    static QString errorText(const QSqlError &e);
     // Runs a prepared query with its named parameters and fetches every row.
     ResultSet fetch(const QString &sql, const QueryParams &params);
     void exec(const QString &sql);

@@ -14,11 +14,6 @@ QDateTime embeddedNow() {
 
 } // namespace
 
-QString SqliteBackend::errorText(const QSqlError &e) const {
-    const QString reason = e.databaseText().trimmed();
-    return reason.isEmpty() ? e.driverText().trimmed() : reason;
-}
-
 void SqliteBackend::open(const QMap<QString, QString> &settings) {
     close();
     QString path = settings.value(QStringLiteral("DATABASE"));

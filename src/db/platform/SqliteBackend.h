@@ -12,9 +12,6 @@ public:
     ResultSet select(const QString &sql, const QueryParams &params) override;
     bool isLinkLost(const QString &) const override { return false; }
 
-protected:
-    QString errorText(const QSqlError &e) const override;
-
 private:
     void run(const TsqlDialect::Statement &st);
 };
