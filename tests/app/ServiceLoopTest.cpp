@@ -36,13 +36,7 @@ protected:
     }
 
     // The log with each time stamp replaced by "|": " -> |Starting Server....".
-    QStringList log() const {
-        static const QRegularExpression stamp(QStringLiteral("\\[\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\\]  "));
-        QStringList lines;
-        for (const QString &line : host.logLines)
-            lines << QString(line).replace(stamp, QStringLiteral("|"));
-        return lines;
-    }
+    QStringList log() const { return host.unstampedLog(QStringLiteral("|")); }
     int count(const QString &line) const { return log().count(line); }
 
     // The lines one row writes up to its login.

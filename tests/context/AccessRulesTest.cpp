@@ -192,16 +192,7 @@ TEST_F(AccessRulesTest, ReadFailuresSetTheErrorText) {
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString db = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_'));
-        const QString common = newCommonDb(QStringLiteral("common_") + db);
-        const QString store = newStoreDb(QStringLiteral("store_") + db);
-        estate::exec(common, point(QStringLiteral("UTL"), 1));
-        if (!c.commonSql.isEmpty())
-            estate::exec(common, c.commonSql);
-        if (!c.storeSql.isEmpty())
-            estate::exec(store, c.storeSql);
-        connectCommon(common);
-        connectStore(store);
+        connectFresh(c.name, {point(QStringLiteral("UTL"), 1), c.commonSql}, {c.storeSql});
         gErrorMsg.clear();
 
         EXPECT_FALSE(acc_LoadAccess(gCO, gBranch, gUserCode));

@@ -23,13 +23,19 @@ protected:
         gBranch = QStringLiteral("BR1");
     }
 
-    void seedCommon(const QStringList &statements) const {
-        for (const QString &sql : statements)
-            estate::exec(commonDb, sql);
-    }
-    void seedStore(const QStringList &statements) const {
-        for (const QString &sql : statements)
-            estate::exec(storeDb, sql);
+    void seedCommon(const QStringList &statements) const { execAll(commonDb, statements); }
+    void seedStore(const QStringList &statements) const { execAll(storeDb, statements); }
+
+    // New common and store databases named after caseName, given the statements (empty ones
+    // skipped), connected in place of the fixture's.
+    void connectFresh(const char *caseName, const QStringList &commonSql, const QStringList &storeSql) {
+        const QString name = QString::fromLatin1(caseName).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString common = newCommonDb(QStringLiteral("common_") + name);
+        const QString store = newStoreDb(QStringLiteral("store_") + name);
+        execAll(common, commonSql);
+        execAll(store, storeSql);
+        connectCommon(common);
+        connectStore(store);
     }
 
     // A catalogue row of vcSysParmControl for the suite.
@@ -53,4 +59,12 @@ protected:
 
     QString commonDb;
     QString storeDb;
+
+private:
+    // Runs the statements in order, skipping empty ones.
+    static void execAll(const QString &db, const QStringList &statements) {
+        for (const QString &sql : statements)
+            if (!sql.isEmpty())
+                estate::exec(db, sql);
+    }
 };

@@ -187,18 +187,10 @@ TEST_F(ParametersTest, ReadFailuresSetTheErrorTextAndLeaveTheArrays) {
     };
     for (const FailureCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString db = QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_'));
-        const QString common = newCommonDb(QStringLiteral("common_") + db);
-        const QString store = newStoreDb(QStringLiteral("store_") + db);
-        estate::exec(common, catalogue(QStringLiteral("C"), QString(), 40, QStringLiteral("2")));
-        estate::exec(store,
-                     stored(QStringLiteral("CO1"), QString(), QStringLiteral("GLG"), 9, QStringLiteral("Y")));
-        if (!c.commonSql.isEmpty())
-            estate::exec(common, c.commonSql);
-        if (!c.storeSql.isEmpty())
-            estate::exec(store, c.storeSql);
-        connectCommon(common);
-        connectStore(store);
+        connectFresh(c.name,
+                     {catalogue(QStringLiteral("C"), QString(), 40, QStringLiteral("2")), c.commonSql},
+                     {stored(QStringLiteral("CO1"), QString(), QStringLiteral("GLG"), 9, QStringLiteral("Y")),
+                      c.storeSql});
         gParam_CO[40] = QStringLiteral("earlier login");
 
         EXPECT_FALSE(par_LoadParameters(gCO, gBranch));

@@ -2,11 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
+#include "db/SqlValues.h"
 #include "db/platform/PlatformSettings.h"
 #include "queue/SysICSSVIPControl.h"
 #include "support/Estate.h"
-
-#include <QRegularExpression>
 
 // A common database, one branch's store database and the head-office database, all connected,
 // with both clocks fixed and the service row 01 / 003 selected.
@@ -49,9 +48,7 @@ protected:
         QStringList names, values;
         for (auto it = row.cbegin(); it != row.cend(); ++it) {
             names << it.key();
-            values << QLatin1Char('\'') +
-                          it.value().toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
-                          QLatin1Char('\'');
+            values << QuotedStr(it.value().toString());
         }
         estate::exec(
             db,
@@ -72,24 +69,12 @@ protected:
     }
 
     // The activity log without the time stamps: type and direction marks, then the message.
-    QStringList log() const {
-        QStringList out;
-        for (const QString &line : host.logLines)
-            out << stripStamp(line);
-        return out;
-    }
+    QStringList log() const { return host.unstampedLog(); }
     static QString entry(TLogMessageType type, TLogDirection direction, const QString &text) {
-        return stripStamp(
+        return RecordingHost::unstamped(
             syss_FormatMemoLine(text, type, direction, QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
     }
 
     QString store;
     QString hq;
-
-private:
-    static QString stripStamp(const QString &line) {
-        static const QRegularExpression stamp(QStringLiteral("\\[\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\\]  "));
-        QString out = line;
-        return out.replace(stamp, QString());
-    }
 };

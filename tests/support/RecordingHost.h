@@ -3,6 +3,7 @@
 #include "app/UiHost.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -45,4 +46,17 @@ public:
     void setStatusPanel(int index, const QString &text) override { statusPanels[index] = text; }
     void setTitle(const QString &t) override { title = t; }
     void closeWindow() override { closeRequested = true; }
+
+    // The line with its "[MM/dd-HH:mm:ss]  " time stamp replaced by stampMark.
+    static QString unstamped(QString line, const QString &stampMark = QString()) {
+        static const QRegularExpression stamp(QStringLiteral("\\[\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\\]  "));
+        return line.replace(stamp, stampMark);
+    }
+    // The activity log, each line unstamped.
+    QStringList unstampedLog(const QString &stampMark = QString()) const {
+        QStringList lines;
+        for (const QString &line : logLines)
+            lines << unstamped(line, stampMark);
+        return lines;
+    }
 };
