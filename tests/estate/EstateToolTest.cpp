@@ -464,8 +464,8 @@ protected:
                               u"   AND [SvrName] = "_s + QuotedStr(u"PLOXARD"_s);
         services.open();
         ASSERT_EQ(services.recordCount(), 2);
-        stores = QDir(estate).filePath(u"store%1.db"_s);
-        hq = QDir(estate).filePath(u"hq.db"_s);
+        folder = QDir(estate);
+        hq = folder.filePath(u"hq.db"_s);
     }
 
     // Connects the row's store and head-office databases, runs work, closes both.
@@ -488,7 +488,7 @@ protected:
         }
     }
 
-    QString stores; // store database path, %1 the store's two-digit number
+    QDir folder;
     QString hq;
 };
 
@@ -519,7 +519,7 @@ TEST_F(EstateServiceTest, TwoRoundsOfBothQueuePassesLeaveNoDemoTriggerPending) {
     const QString outcomes = u"SELECT COUNT(*) FROM SVRTrig WHERE Status IN ('0', '2')"_s;
     EXPECT_EQ(estate::scalar(hq, outcomes).toInt(), 0);
     for (int store : {1, 2})
-        EXPECT_EQ(estate::scalar(stores.arg(store, 2, 10, QLatin1Char('0')), outcomes).toInt(), 0) << store;
+        EXPECT_EQ(estate::scalar(folder.filePath(estate::storeFile(store)), outcomes).toInt(), 0) << store;
     EXPECT_GE(estate::scalar(hq, u"SELECT COUNT(*) FROM SVRTrig"_s).toInt(), 24);
     EXPECT_TRUE(host.dialogs.empty());
     EXPECT_TRUE(host.messages.empty());

@@ -2,6 +2,7 @@
 
 #include "common/SysMachine.h"
 #include "db/SqlValues.h"
+#include "estate/SeedStamp.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,7 +54,7 @@ void seedVersions(Database &db, const QDate &today) {
     db.insert(u"vcVersions"_s, {{u"PgmName"_s, u"KorvanePOS"_s},
                                 {u"Version"_s, u"15.22.41"_s},
                                 {u"Description"_s, u"Point of Sale"_s},
-                                {u"LastPCName"_s, u"POS-001-01"_s},
+                                {u"LastPCName"_s, tillMacId(1)},
                                 {u"Lastupd"_s, sfg_DateToStr(today.addDays(-14))}});
 }
 

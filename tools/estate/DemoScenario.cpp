@@ -22,8 +22,8 @@ struct TriggerKeys {
     QString docNo;
 };
 
-void insertTrigger(Database &db, int store, const TriggerKeys &k, const QString &user, const QString &macId,
-                   const QDate &today) {
+// Queued by the writer of the stamp, at the moment the estate is made.
+void insertTrigger(Database &db, int store, const TriggerKeys &k, const Stamp &by) {
     db.insert(u"SVRTrig"_s, {{u"Status"_s, u"0"_s},
                              {u"CO"_s, kCompany},
                              {u"Branch"_s, storeBranch(store)},
@@ -38,10 +38,10 @@ void insertTrigger(Database &db, int store, const TriggerKeys &k, const QString 
                              {u"Text1"_s, u""_s},
                              {u"Text2"_s, u""_s},
                              {u"Text3"_s, u""_s},
-                             {u"CreateDate"_s, sfg_DateToStr(today)},
+                             {u"CreateDate"_s, by.date},
                              {u"CreateTime"_s, sfg_TimeToStr(QTime::currentTime())},
-                             {u"CreateUser"_s, user},
-                             {u"CreateMacID"_s, macId},
+                             {u"CreateUser"_s, by.user},
+                             {u"CreateMacID"_s, by.macId},
                              {u"ProcessDate"_s, u""_s},
                              {u"ProcessTime"_s, u""_s},
                              {u"ProcessUser"_s, u""_s},
@@ -102,7 +102,7 @@ void seedDemoHeadOffice(Database &hq, const EstateOptions &options, const QDate 
             {u"GSMVRI"_s, u""_s, u""_s, member, u""_s, itemRedemptionNo(origin, 1)},
             {u"VIPALM"_s, u""_s, u""_s, u""_s, u""_s, u""_s}};
         for (const TriggerKeys &k : keys)
-            insertTrigger(hq, store, k, u"ADMIN"_s, u"HQ-SRV01"_s, today);
+            insertTrigger(hq, store, k, headOfficeStamp(today));
     }
 }
 
@@ -129,7 +129,7 @@ void seedDemoStore(Database &db, const EstateOptions &options, int store, const 
         {u"VIPBUM"_s, u""_s, u""_s, u""_s, u""_s, u""_s},
         {u"VIPVRI"_s, u""_s, u""_s, first, u""_s, itemRedemptionNo(store, 2)}};
     for (const TriggerKeys &k : keys)
-        insertTrigger(db, store, k, u"TILL01"_s, tillMacId(store), today);
+        insertTrigger(db, store, k, tillStamp(store, today));
 }
 
 } // namespace estate

@@ -81,12 +81,6 @@ qint64 Database::count(const QString &table) {
     return scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toLongLong();
 }
 
-bool Database::hasTable(const QString &table) {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                  {table})
-               .toInt() > 0;
-}
-
 void Database::insert(const QString &table, const Row &row) {
     QStringList columns;
     QStringList marks;

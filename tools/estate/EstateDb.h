@@ -28,7 +28,6 @@ public:
     // First column of the first row; an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {});
     qint64 count(const QString &table);
-    bool hasTable(const QString &table);
 
     // INSERT INTO table with the row's columns, the values bound rather than written into the text.
     void insert(const QString &table, const Row &row);

@@ -84,11 +84,8 @@ QString databaseSection(Database &db, const Named &n) {
                 (name.isEmpty() ? u""_s : u" "_s + name) + u")\n"_s;
     }
     auto vip = [&n](const QString &name) { return vipTable(n.side, name); };
-    auto pending = [&db](const QString &table) {
-        return db.scalar(u"SELECT COUNT(*) FROM [%1] WHERE [Status] = ?"_s.arg(table), {u"0"_s}).toLongLong();
-    };
-    auto active = [&db](const QString &table) {
-        return db.scalar(u"SELECT COUNT(*) FROM [%1] WHERE [Status] = ?"_s.arg(table), {u"A"_s}).toLongLong();
+    auto withStatus = [&db](const QString &table, const QString &status) {
+        return db.scalar(u"SELECT COUNT(*) FROM [%1] WHERE [Status] = ?"_s.arg(table), {status}).toLongLong();
     };
     QString out = title;
     out += countLine(u"members"_s, db.count(vip(u"Members"_s)));
@@ -99,7 +96,7 @@ QString databaseSection(Database &db, const Named &n) {
     out += countLine(u"stock documents"_s, db.count(u"DOCHeader"_s),
                      QString::number(db.count(u"DOCDetails"_s)) + u" lines"_s);
     out += countLine(u"device notices"_s, db.count(u"POSVIPDeviceTriggers"_s),
-                     QString::number(pending(u"POSVIPDeviceTriggers"_s)) + u" pending"_s);
+                     QString::number(withStatus(u"POSVIPDeviceTriggers"_s, u"0"_s)) + u" pending"_s);
     out += countLine(u"card types"_s, db.count(vip(u"CardTypes"_s)));
     out += countLine(u"categories"_s, db.count(vip(u"Category"_s)));
     out += countLine(u"contracts"_s, db.count(vip(u"Contracts"_s)));
@@ -107,7 +104,7 @@ QString databaseSection(Database &db, const Named &n) {
     out += countLine(u"progress levels"_s, db.count(vip(u"Progress"_s)),
                      QString::number(db.count(vip(u"ProgressSub"_s))) + u" sub-levels"_s);
     out += countLine(u"stores"_s, db.count(vip(u"Stores"_s)),
-                     QString::number(active(vip(u"Stores"_s))) + u" active"_s);
+                     QString::number(withStatus(vip(u"Stores"_s), u"A"_s)) + u" active"_s);
     out += countLine(u"reward schemes"_s, db.count(u"POSVIPRewardHdr"_s),
                      QString::number(db.count(u"POSVIPRewardDet"_s)) + u" lines, "_s +
                          QString::number(db.count(u"POSVIPRewardCats"_s)) + u" categories"_s);

@@ -239,6 +239,7 @@ void insertItemRedemption(Database &db, Side side, int store, int member, int se
 }
 
 void insertDeviceNotice(Database &db, int store, int member, const QDate &date) {
+    const Stamp requested = tillStamp(store, date, u"11:40:00"_s);
     db.insert(u"POSVIPDeviceTriggers"_s,
               {{u"CO"_s, kCompany},
                {u"Branch"_s, storeBranch(store)},
@@ -254,10 +255,10 @@ void insertDeviceNotice(Database &db, int store, int member, const QDate &date) 
                {u"Param4"_s, u""_s},
                {u"Param5"_s, u""_s},
                {u"Status"_s, u"0"_s},
-               {u"Req_Date"_s, sfg_DateToStr(date)},
-               {u"Req_Time"_s, u"11:40:00"_s},
-               {u"Req_User"_s, u"TILL01"_s},
-               {u"Req_MacID"_s, tillMacId(store)},
+               {u"Req_Date"_s, requested.date},
+               {u"Req_Time"_s, requested.time},
+               {u"Req_User"_s, requested.user},
+               {u"Req_MacID"_s, requested.macId},
                {u"Res_Code"_s, u""_s},
                {u"Res_Msg"_s, u""_s},
                {u"Res_Date"_s, u""_s},
