@@ -39,11 +39,11 @@ QString tagged(const QString &xText) {
     return QLatin1Char('[') + vipPush_TxTp + QStringLiteral("] - ") + xText;
 }
 
-// The member's pending requests of the company.
-QString pendingOfMember() {
-    return vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO},
-                          {QStringLiteral(" AND [Status] = "), QStringLiteral("0")},
-                          {QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}});
+// The member's pending requests of the company, as the lines that follow the read.
+QStringList pendingLines() {
+    return {vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO}}),
+            vip_Condition({{QStringLiteral(" AND [Status] = "), QStringLiteral("0")}}),
+            vip_Condition({{QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}})};
 }
 
 } // namespace
@@ -70,10 +70,8 @@ bool vipPush_Documents() {
 bool vipPush_GetSourceData() {
     vip_Note(tagged(QStringLiteral("Reading Source Data")));
     Query &requests = gData->vQuery1;
-    const QStringList sql{QStringLiteral("SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)"),
-                          vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO}}),
-                          vip_Condition({{QStringLiteral(" AND [Status] = "), QStringLiteral("0")}}),
-                          vip_Condition({{QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}})};
+    const QStringList sql =
+        QStringList{QStringLiteral("SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)")} + pendingLines();
     if (!vip_OpenSource(requests, sql, QStringLiteral("SQL Error Reading : POSVIPDeviceTriggers: "),
                         sysh_ReturnMsg))
         return false;
@@ -99,7 +97,8 @@ bool vipPush_Write_BranchUpdate() {
     for (requests.first(); !requests.eof(); requests.next())
         copied << QuotedStr(requests.fieldByName(QStringLiteral("RecID")).asString());
     sfg_AddSQL(QStringLiteral("UPDATE POSVIPDeviceTriggers SET ") +
-               vip_Condition({{QStringLiteral(" [Status] = "), QStringLiteral("9")}}) + pendingOfMember() +
-               QStringLiteral(" AND [RecID] IN (") + copied.join(QLatin1Char(',')) + QLatin1Char(')'));
+               vip_Condition({{QStringLiteral(" [Status] = "), QStringLiteral("9")}}) +
+               pendingLines().join(QString()) + QStringLiteral(" AND [RecID] IN (") +
+               copied.join(QLatin1Char(',')) + QLatin1Char(')'));
     return gData->krv_ExecSQL(1);
 }
