@@ -3,6 +3,7 @@
 #include "app/SysServerUtils.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipTableCopy.h"
 
 namespace {
@@ -81,7 +82,7 @@ bool posvipr_Delete_OldData() {
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPRewardDet") + where);
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPRewardCats") + where);
     if (!gData->krv_ExecSQL(1))
-        vtc_Fail(QStringLiteral("Failed to delete old data"));
+        vip_DownFail(QStringLiteral("Failed to delete old data"));
     return true;
 }
 
@@ -96,17 +97,17 @@ bool posvipr_Write_TargetData() {
 
 bool posvipr_POSVIPRewards() {
     sysb_ReturnMsg.clear();
-    syss_WriteMemo(vtc_Message(QStringLiteral("Starting Process")), lmtInformation, ldNone);
+    vip_Note(vip_DownMessage(QStringLiteral("Starting Process")));
     bool done = false;
     if (!posvipr_GetSourceData()) {
-        syss_WriteMemo(vtc_Message(QStringLiteral("Source Data not Found")), lmtInformation, ldNone);
+        vip_Note(vip_DownMessage(QStringLiteral("Source Data not Found")));
     } else {
         posvipr_Delete_OldData();
         if (posvipr_Write_TargetData()) {
             sysb_Status = QStringLiteral("9");
             done = true;
         } else {
-            vtc_Fail(QStringLiteral("Failed to add data"));
+            vip_DownFail(QStringLiteral("Failed to add data"));
         }
     }
     gData->vQuery1.close();

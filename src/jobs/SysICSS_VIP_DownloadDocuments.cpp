@@ -5,6 +5,7 @@
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipDocuments.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
@@ -18,12 +19,6 @@ const QStringList kTxanUpdate{
 
 TVipDocKey docKey() {
     return {vipdocdn_VIPNo, vipdocdn_TxTp, vipdocdn_DocNo, vipdocdn_CO, vipdocdn_Branch};
-}
-
-// "[" + type + "] - " + xText, logged and left as the trigger's reason.
-void fail(const QString &xText) {
-    sysb_ReturnMsg = QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - ") + xText;
-    syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
 }
 
 // Opens xQuery on xTable's rows of the document; a database error leaves its text in both
@@ -49,9 +44,9 @@ bool vipdocdn_Documents() {
 
     bool done = false;
     if (!vipdocdn_GetSourceData()) {
-        fail(vipdocdn_Message);
+        vip_DownFail(vipdocdn_Message);
     } else if (!vipdocdn_Write_TargetData()) {
-        fail(QStringLiteral("Failed to add data"));
+        vip_DownFail(QStringLiteral("Failed to add data"));
     } else {
         sysb_Status = QStringLiteral("9");
         done = true;

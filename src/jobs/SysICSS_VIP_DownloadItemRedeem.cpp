@@ -4,6 +4,7 @@
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
@@ -32,17 +33,13 @@ bool vipvri_Download_RedeemItems() {
     vipvri_ReturnMsg.clear();
 
     if (!vipvri_Download_SourceData()) {
-        const QString text = QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - No GSM Transactions Found");
-        syss_WriteMemo(text, lmtInformation, ldNone);
+        const QString text = vip_DownMessage(QStringLiteral("No GSM Transactions Found"));
+        vip_Note(text);
         sysb_ReturnMsg = text + QLatin1Char(' ');
         return false;
     }
-    if (!vipvri_Download_TargetData()) {
-        sysb_ReturnMsg =
-            QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - Failed to Write Local Transactions Found");
-        syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
-        return false;
-    }
+    if (!vipvri_Download_TargetData())
+        return vip_DownFail(QStringLiteral("Failed to Write Local Transactions Found"));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
@@ -12,12 +13,6 @@ namespace {
 // Every column of a known branch member but VIPNo, CO and SourceBranch included.
 const QStringList kMemberUpdate =
     QStringList{QStringLiteral("CO"), QStringLiteral("SourceBranch")} + VipColumns::MemberUpdateDown;
-
-// "[" + type + "] - " + xText, logged and left as the trigger's reason.
-void fail(const QString &xText) {
-    sysb_ReturnMsg = QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - ") + xText;
-    syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
-}
 
 // Appends one insert per row of xRows, under the trigger's company.
 void appendUnderTriggerCO(Query &xRows, const QString &xTable, const QString &xColumns) {
@@ -29,15 +24,14 @@ void appendUnderTriggerCO(Query &xRows, const QString &xTable, const QString &xC
 } // namespace
 
 bool vipmemdn_Members() {
-    syss_WriteMemo(QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - Account No: ") + sysb_Account,
-                   lmtInformation, ldNone);
+    vip_Note(vip_DownMessage(QStringLiteral("Account No: ") + sysb_Account));
     bool done = false;
     if (!vipmemdn_GetSourceData()) {
-        fail(QStringLiteral("Source Data not Found"));
+        vip_DownFail(QStringLiteral("Source Data not Found"));
     } else {
         vipmemdn_Delete_OldData();
         if (!vipmemdn_Write_TargetData()) {
-            fail(QStringLiteral("Failed to add data"));
+            vip_DownFail(QStringLiteral("Failed to add data"));
         } else {
             sysb_Status = QStringLiteral("9");
             done = true;
@@ -81,7 +75,7 @@ bool vipmemdn_Delete_OldData() {
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPMemCats ") + byMember);
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPMemCards ") + byMember);
     if (!gData->krv_ExecSQL(1))
-        fail(QStringLiteral("Failed to delete old data"));
+        vip_DownFail(QStringLiteral("Failed to delete old data"));
     return true;
 }
 

@@ -4,16 +4,11 @@
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
 namespace {
-
-// "[" + type + "] - " + xText, logged and left as the trigger's reason.
-void fail(const QString &xText) {
-    sysb_ReturnMsg = QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - ") + xText;
-    syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
-}
 
 QString byMember(qint64 xVIPNo) {
     return vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), QString::number(xVIPNo)}});
@@ -29,24 +24,21 @@ void upsertDetails(Query &xQuery, const QString &xSelect, qint64 xVIPNo, const Q
 }
 
 void progress(int xDone, const QString &xOf) {
-    syss_WriteMemo(QStringLiteral("Global Member Download : ") + QString::number(xDone) + QLatin1Char('/') +
-                       xOf,
-                   lmtInformation, ldNone);
+    vip_Note(QStringLiteral("Global Member Download : ") + QString::number(xDone) + QLatin1Char('/') + xOf);
 }
 
 } // namespace
 
 bool vipmemda_Members() {
-    syss_WriteMemo(QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - DownLoad ALL members from GLOBAL"),
-                   lmtInformation, ldNone);
+    vip_Note(vip_DownMessage(QStringLiteral("DownLoad ALL members from GLOBAL")));
     bool done = false;
     if (!vipmemda_GetSourceData()) {
-        fail(QStringLiteral("Source Data not Found"));
+        vip_DownFail(QStringLiteral("Source Data not Found"));
     } else if (vipmemda_Write_TargetData()) {
         sysb_Status = QStringLiteral("9");
         done = true;
     } else {
-        fail(QStringLiteral("Failed to add data"));
+        vip_DownFail(QStringLiteral("Failed to add data"));
     }
     for (Query *q :
          {&gData->remQuery1, &gData->remQuery2, &gData->remQuery3, &gData->remQuery4, &gData->remQuery5})

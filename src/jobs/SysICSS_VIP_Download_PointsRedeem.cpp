@@ -1,36 +1,26 @@
 #include "jobs/SysICSS_VIP_Download_PointsRedeem.h"
 
 #include "app/SysServerUtils.h"
-#include "db/CMN001.h"
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
-#include "db/platform/DbError.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipPointsRedeem.h"
 #include "jobs/VipSourceRead.h"
-
-namespace {
-
-void log(const QString &xText) {
-    syss_WriteMemo(xText, lmtInformation, ldNone);
-}
-
-} // namespace
 
 bool vipvrrdn_Down_RedeemPoints() {
     vipvrrdn_ReturnMsg.clear();
     vipvrrdn_VIPNo = sysb_Account;
     vipvrrdn_DocNo = sysb_DocNo;
     vipvrrdn_TxTp = kVipRedeemTxTp;
-    log(QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - Account No: ") + vipvrrdn_VIPNo);
-    log(QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - Document No.: ") + vipvrrdn_DocNo);
+    vip_Note(vip_DownMessage(QStringLiteral("Account No: ") + vipvrrdn_VIPNo));
+    vip_Note(vip_DownMessage(QStringLiteral("Document No.: ") + vipvrrdn_DocNo));
     bool done = false;
     if (!vipvrrdn_GetSourceData()) {
-        log(vipvrrdn_ReturnMsg);
+        vip_Note(vipvrrdn_ReturnMsg);
         sysb_ReturnMsg = vipvrrdn_ReturnMsg;
     } else if (!vipvrrdn_Write_TargetData()) {
-        sysb_ReturnMsg = QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - Failed to download data");
-        log(sysb_ReturnMsg);
+        vip_DownFail(QStringLiteral("Failed to download data"));
     } else {
         sysb_Status = QStringLiteral("9");
         done = true;
@@ -42,14 +32,10 @@ bool vipvrrdn_Down_RedeemPoints() {
 
 bool vipvrrdn_GetSourceData() {
     Query &source = gData->remQuery1;
-    const bool opened = vip_TryOpen(
+    const bool opened = vip_OpenShown(
         source, vip_RedeemSelect(QStringLiteral("GSMVIPTxan"), vipvrrdn_VIPNo, vipvrrdn_TxTp, vipvrrdn_DocNo),
-        [](const DbError &e) {
-            sfg_ErrorDlg(QStringLiteral("999999"),
-                         QStringLiteral("SQL Error on Table: GSMVIPTxan :-\r") + e.message(),
-                         QStringLiteral("SysICSS_VIP_Download_PointsRedeem"),
-                         QStringLiteral("vipvrrdn_GetSourceData"));
-        });
+        QStringLiteral("SQL Error on Table: GSMVIPTxan :-"),
+        QStringLiteral("SysICSS_VIP_Download_PointsRedeem"), QStringLiteral("vipvrrdn_GetSourceData"));
     if (opened && source.isEmpty()) {
         vipvrrdn_ReturnMsg = vip_RedeemNotFound(vipvrrdn_TxTp, vipvrrdn_DocNo);
         return false;

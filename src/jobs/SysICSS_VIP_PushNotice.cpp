@@ -4,6 +4,7 @@
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 #include "jobs/VipTableCopy.h"
@@ -38,15 +39,11 @@ QString tagged(const QString &xText) {
     return QLatin1Char('[') + vipPush_TxTp + QStringLiteral("] - ") + xText;
 }
 
-void note(const QString &xText) {
-    syss_WriteMemo(xText, lmtInformation, ldNone);
-}
-
-// The member's pending requests of the company.
-QString pendingOfMember() {
-    return vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO},
-                          {QStringLiteral(" AND [Status] = "), QStringLiteral("0")},
-                          {QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}});
+// The member's pending requests of the company, as the lines that follow the read.
+QStringList pendingLines() {
+    return {vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO}}),
+            vip_Condition({{QStringLiteral(" AND [Status] = "), QStringLiteral("0")}}),
+            vip_Condition({{QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}})};
 }
 
 } // namespace
@@ -57,11 +54,11 @@ bool vipPush_Documents() {
     vipPush_TxTp = sysh_TxTp;
     bool done = false;
     if (!vipPush_GetSourceData()) {
-        note(tagged(QStringLiteral("Source Data not Found\r")));
+        vip_Note(tagged(QStringLiteral("Source Data not Found\r")));
         sysh_ReturnMsg = tagged(QStringLiteral("Source Data not Found: "));
     } else if (!vipPush_Write_TargetData()) {
         sysh_ReturnMsg = tagged(QStringLiteral("Failed to add data"));
-        note(sysh_ReturnMsg);
+        vip_Note(sysh_ReturnMsg);
     } else if (vipPush_Write_BranchUpdate()) {
         sysh_Status = QStringLiteral("9");
         done = true;
@@ -71,28 +68,26 @@ bool vipPush_Documents() {
 }
 
 bool vipPush_GetSourceData() {
-    note(tagged(QStringLiteral("Reading Source Data")));
+    vip_Note(tagged(QStringLiteral("Reading Source Data")));
     Query &requests = gData->vQuery1;
-    const QStringList sql{QStringLiteral("SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)"),
-                          vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO}}),
-                          vip_Condition({{QStringLiteral(" AND [Status] = "), QStringLiteral("0")}}),
-                          vip_Condition({{QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}})};
+    const QStringList sql =
+        QStringList{QStringLiteral("SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)")} + pendingLines();
     if (!vip_OpenSource(requests, sql, QStringLiteral("SQL Error Reading : POSVIPDeviceTriggers: "),
                         sysh_ReturnMsg))
         return false;
     if (requests.isEmpty())
         return false;
-    note(tagged(QStringLiteral("Reading Source Data - DONE")));
+    vip_Note(tagged(QStringLiteral("Reading Source Data - DONE")));
     return true;
 }
 
 bool vipPush_Write_TargetData() {
-    note(tagged(QStringLiteral("Writing Target Data")));
+    vip_Note(tagged(QStringLiteral("Writing Target Data")));
     sfg_ClearSQL();
     // Every pending request read goes up, so that none is marked below without its copy.
     vtc_AddInserts(kRequests);
     const bool written = gData->rem_ExecSQL(1);
-    note(tagged(QStringLiteral("Writing Target Data - DONE")));
+    vip_Note(tagged(QStringLiteral("Writing Target Data - DONE")));
     return written;
 }
 
@@ -102,7 +97,8 @@ bool vipPush_Write_BranchUpdate() {
     for (requests.first(); !requests.eof(); requests.next())
         copied << QuotedStr(requests.fieldByName(QStringLiteral("RecID")).asString());
     sfg_AddSQL(QStringLiteral("UPDATE POSVIPDeviceTriggers SET ") +
-               vip_Condition({{QStringLiteral(" [Status] = "), QStringLiteral("9")}}) + pendingOfMember() +
-               QStringLiteral(" AND [RecID] IN (") + copied.join(QLatin1Char(',')) + QLatin1Char(')'));
+               vip_Condition({{QStringLiteral(" [Status] = "), QStringLiteral("9")}}) +
+               pendingLines().join(QString()) + QStringLiteral(" AND [RecID] IN (") +
+               copied.join(QLatin1Char(',')) + QLatin1Char(')'));
     return gData->krv_ExecSQL(1);
 }

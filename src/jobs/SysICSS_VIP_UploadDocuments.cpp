@@ -6,6 +6,7 @@
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipDocuments.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
@@ -28,12 +29,8 @@ const QStringList kTxanUpdate{QStringLiteral("Details"), QStringLiteral("Points"
                               QStringLiteral("DTODate"), QStringLiteral("DTOTime"),
                               QStringLiteral("DTOUser"), QStringLiteral("DTOMacID")};
 
-QString head() {
-    return QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ");
-}
-
 void log(const QString &xText) {
-    syss_WriteMemo(head() + xText, lmtInformation, ldNone);
+    vip_Note(vip_UpMessage(xText));
 }
 
 TVipDocKey docKey() {
@@ -54,10 +51,9 @@ bool vipdocup_Documents() {
     bool done = false;
     if (!vipdocup_GetSourceData()) {
         log(QStringLiteral("Source Data not Found\r") + vipdocup_ReturnMsg);
-        sysh_ReturnMsg = head() + QStringLiteral("Source Data not Found: ") + vipdocup_ReturnMsg;
+        sysh_ReturnMsg = vip_UpMessage(QStringLiteral("Source Data not Found: ") + vipdocup_ReturnMsg);
     } else if (!vipdocup_Write_TargetData()) {
-        log(QStringLiteral("Failed to add data"));
-        sysh_ReturnMsg = head() + QStringLiteral("Failed to add data");
+        vip_UpFail(QStringLiteral("Failed to add data"));
     } else if (vipdocup_Write_BranchTriggers()) {
         sysh_Status = QStringLiteral("9");
         done = true;

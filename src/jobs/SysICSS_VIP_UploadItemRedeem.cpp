@@ -4,6 +4,7 @@
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
@@ -34,10 +35,6 @@ bool readSource(Query &xQuery, const QStringList &xSQL, const QString &xTable, c
     return false;
 }
 
-QString message(const QString &xText) {
-    return QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
-}
-
 } // namespace
 
 bool vipvri_UploadRedeemItems() {
@@ -48,20 +45,19 @@ bool vipvri_UploadRedeemItems() {
     const TSourceQueries closeAtEnd;
 
     if (!vipvri_GetSourceData()) {
-        syss_WriteMemo(vipvri_ReturnMsg, lmtInformation, ldNone);
+        vip_Note(vipvri_ReturnMsg);
         sysh_ReturnMsg = vipvri_ReturnMsg;
         return false;
     }
     if (!vipvri_Write_TargetData()) {
-        vipvri_ReturnMsg = message(QStringLiteral("Failed to add data"));
-        syss_WriteMemo(vipvri_ReturnMsg, lmtInformation, ldNone);
-        sysh_ReturnMsg = vipvri_ReturnMsg;
+        vip_UpFail(QStringLiteral("Failed to add data"));
+        vipvri_ReturnMsg = sysh_ReturnMsg;
         return false;
     }
     if (!vipvri_Write_BranchTriggers()) {
-        vipvri_ReturnMsg = message(QStringLiteral("Failed to Write Branch Triggers"));
+        vipvri_ReturnMsg = vip_UpMessage(QStringLiteral("Failed to Write Branch Triggers"));
         sysh_ReturnMsg = vipvri_ReturnMsg + QLatin1Char(' ');
-        syss_WriteMemo(sysh_ReturnMsg, lmtInformation, ldNone);
+        vip_Note(sysh_ReturnMsg);
         return false;
     }
     sysh_Status = QStringLiteral("9");

@@ -4,17 +4,12 @@
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
 
 namespace {
-
-// "[" + type + "] - " + xText, logged and left as the trigger's reason.
-void fail(const QString &xText) {
-    sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
-    syss_WriteMemo(sysh_ReturnMsg, lmtInformation, ldNone);
-}
 
 QString byMember() {
     return vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysh_Account}});
@@ -23,15 +18,14 @@ QString byMember() {
 } // namespace
 
 bool vipmemup_Members() {
-    syss_WriteMemo(QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - Account No: ") + sysh_Account,
-                   lmtInformation, ldNone);
+    vip_Note(vip_UpMessage(QStringLiteral("Account No: ") + sysh_Account));
     bool done = false;
     if (!vipmemup_GetSourceData()) {
-        fail(QStringLiteral("Source Data not Found"));
+        vip_UpFail(QStringLiteral("Source Data not Found"));
     } else {
         vipmemup_Delete_OldData();
         if (!vipmemup_Write_TargetData()) {
-            fail(QStringLiteral("Failed to add data"));
+            vip_UpFail(QStringLiteral("Failed to add data"));
         } else if (vipmemup_Write_BranchTriggers()) {
             sysh_Status = QStringLiteral("9");
             done = true;
@@ -62,7 +56,7 @@ bool vipmemup_Delete_OldData() {
     sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPMemCats ") + byMember());
     sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPMemCards ") + byMember());
     if (!gData->rem_ExecSQL(1))
-        fail(QStringLiteral("Failed to delete old data"));
+        vip_UpFail(QStringLiteral("Failed to delete old data"));
     return true;
 }
 

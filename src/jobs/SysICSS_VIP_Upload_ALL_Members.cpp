@@ -1,11 +1,10 @@
 #include "jobs/SysICSS_VIP_Upload_ALL_Members.h"
 
 #include "app/SysServerUtils.h"
-#include "db/CMN001.h"
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
-#include "db/platform/DbError.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
@@ -22,16 +21,6 @@ const QStringList kTxanUpdate =
                 QStringLiteral("Reference"), QStringLiteral("DrCr"),    QStringLiteral("Points")} +
     VipColumns::Stamp;
 
-// "[" + type + "] - " + xText, logged and left as the trigger's reason.
-void fail(const QString &xText) {
-    sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
-    syss_WriteMemo(sysh_ReturnMsg, lmtInformation, ldNone);
-}
-
-void note(const QString &xText) {
-    syss_WriteMemo(xText, lmtInformation, ldNone);
-}
-
 QString byMember(qint64 xVIPNo) {
     return vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), QString::number(xVIPNo)}});
 }
@@ -40,33 +29,25 @@ QString byMember(qint64 xVIPNo) {
 // every row. A read error goes to the error dialog, naming xTable and xRoutine, and adds nothing.
 bool upsertDetails(Query &xQuery, const QString &xSelect, qint64 xVIPNo, const QString &xTable,
                    const QString &xRoutine, const TVipKeyedUpsert &xShape) {
-    xQuery.close();
-    xQuery.sql() = QStringList{xSelect + byMember(xVIPNo)};
-    try {
-        xQuery.open();
-    } catch (const DbError &e) {
-        sfg_ErrorDlg(QStringLiteral("999999"),
-                     QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-\r") + e.message(),
-                     QStringLiteral("SysICSS_VIP_Upload_ALL_Members"), xRoutine);
-        xQuery.close();
-        return true;
-    }
-    vip_AddKeyedUpserts(xQuery, xShape, VipColumns::Kinds);
+    if (vip_OpenShown(xQuery, {xSelect + byMember(xVIPNo)},
+                      QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-"),
+                      QStringLiteral("SysICSS_VIP_Upload_ALL_Members"), xRoutine))
+        vip_AddKeyedUpserts(xQuery, xShape, VipColumns::Kinds);
     return true;
 }
 
 } // namespace
 
 bool vipmemua_Members() {
-    note(QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - Upload Member Data to GLOBAL"));
+    vip_Note(vip_UpMessage(QStringLiteral("Upload Member Data to GLOBAL")));
     bool done = false;
     if (!vipmemua_GetSourceData()) {
-        fail(QStringLiteral("Source Data not Found"));
+        vip_UpFail(QStringLiteral("Source Data not Found"));
     } else if (vipmemua_Write_TargetData()) {
         sysh_Status = QStringLiteral("9");
         done = true;
     } else {
-        fail(QStringLiteral("Failed to add data"));
+        vip_UpFail(QStringLiteral("Failed to add data"));
     }
     for (Query *q : {&gData->vQuery1, &gData->vQuery2, &gData->vQuery3, &gData->vQuery4, &gData->vQuery5})
         q->close();
@@ -100,13 +81,13 @@ bool vipmemua_Write_TargetData() {
         gData->rem_ExecSQL(1);
         ++count;
         if (count % 100 == 0)
-            note(QStringLiteral("Global Member Data Updates : ") + QString::number(count) + QLatin1Char('/') +
-                 n);
+            vip_Note(QStringLiteral("Global Member Data Updates : ") + QString::number(count) +
+                     QLatin1Char('/') + n);
     }
-    note(QStringLiteral("Global Member Data Updates - DONE : ") + QString::number(count) + QLatin1Char('/') +
-         n);
-    note(QStringLiteral("Global Member Data Updates - Updating Member Categories"));
-    note(QStringLiteral("Global Member Data Updates - Updating Member Cards- DONE"));
+    vip_Note(QStringLiteral("Global Member Data Updates - DONE : ") + QString::number(count) +
+             QLatin1Char('/') + n);
+    vip_Note(QStringLiteral("Global Member Data Updates - Updating Member Categories"));
+    vip_Note(QStringLiteral("Global Member Data Updates - Updating Member Cards- DONE"));
     return true;
 }
 

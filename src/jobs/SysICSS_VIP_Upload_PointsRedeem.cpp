@@ -5,32 +5,24 @@
 #include "db/SqlBatch.h"
 #include "db/platform/DbError.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipPointsRedeem.h"
 #include "jobs/VipSourceRead.h"
 #include "queue/SysSvrTrig.h"
-
-namespace {
-
-void log(const QString &xText) {
-    syss_WriteMemo(xText, lmtInformation, ldNone);
-}
-
-} // namespace
 
 bool vipvrrup_RedeemPoints() {
     vipvrrup_ReturnMsg.clear();
     vipvrrup_VIPNo = sysh_Account;
     vipvrrup_DocNo = sysh_DocNo;
     vipvrrup_TxTp = kVipRedeemTxTp;
-    log(QLatin1Char('[') + vipvrrup_TxTp + QStringLiteral("] - Account No: ") + vipvrrup_VIPNo);
-    log(QLatin1Char('[') + vipvrrup_TxTp + QStringLiteral("] - Document No.: ") + vipvrrup_DocNo);
+    vip_Note(QLatin1Char('[') + vipvrrup_TxTp + QStringLiteral("] - Account No: ") + vipvrrup_VIPNo);
+    vip_Note(QLatin1Char('[') + vipvrrup_TxTp + QStringLiteral("] - Document No.: ") + vipvrrup_DocNo);
     bool done = false;
     if (!vipvrrup_GetSourceData()) {
-        log(vipvrrup_ReturnMsg);
+        vip_Note(vipvrrup_ReturnMsg);
         sysh_ReturnMsg = vipvrrup_ReturnMsg;
     } else if (!vipvrrup_Write_TargetData()) {
-        sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - Failed to add data");
-        log(sysh_ReturnMsg);
+        vip_UpFail(QStringLiteral("Failed to add data"));
     } else if (vipvrrup_Write_BranchTriggers()) {
         sysh_Status = QStringLiteral("9");
         done = true;

@@ -26,12 +26,26 @@ bool vip_OpenSource(Query &xQuery, const QStringList &xSQL, const QString &xErro
     });
 }
 
+namespace {
+
+void showError(const DbError &xError, const QString &xErrorText, const QString &xPrgName,
+               const QString &xRoutine) {
+    sfg_ErrorDlg(QStringLiteral("999999"), xErrorText + QLatin1Char('\r') + xError.message(), xPrgName,
+                 xRoutine);
+}
+
+} // namespace
+
+bool vip_OpenShown(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, const QString &xPrgName,
+                   const QString &xRoutine) {
+    return vip_TryOpen(xQuery, xSQL, [&](const DbError &e) { showError(e, xErrorText, xPrgName, xRoutine); });
+}
+
 void vip_OpenReported(Query &xQuery, const QStringList &xSQL, const QString &xErrorText,
                       const QString &xPrgName, const QString &xRoutine) {
     // The error goes on to the caller once the operator has seen it.
     vip_TryOpen(xQuery, xSQL, [&](const DbError &e) {
-        sfg_ErrorDlg(QStringLiteral("999999"), xErrorText + QLatin1Char('\r') + e.message(), xPrgName,
-                     xRoutine);
+        showError(e, xErrorText, xPrgName, xRoutine);
         throw e;
     });
 }

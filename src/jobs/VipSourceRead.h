@@ -17,8 +17,11 @@ bool vip_TryOpen(Query &xQuery, const QStringList &xSQL,
 // (lmtInformation, ldNone) and puts the same text into xReturnMsg.
 bool vip_OpenSource(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, QString &xReturnMsg);
 
-// Closes xQuery, gives it the lines xSQL and opens it. On a database error: the error dialog
-// "999999" with xErrorText + CR + the database's message, naming xPrgName and xRoutine; then the
-// error passes on to the caller.
+// vip_TryOpen that, on a database error, shows the error dialog "999999" with xErrorText + CR + the
+// database's message, naming xPrgName and xRoutine.
+bool vip_OpenShown(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, const QString &xPrgName,
+                   const QString &xRoutine);
+
+// vip_OpenShown whose database error, once shown, passes on to the caller (the query left open).
 void vip_OpenReported(Query &xQuery, const QStringList &xSQL, const QString &xErrorText,
                       const QString &xPrgName, const QString &xRoutine);

@@ -3,6 +3,7 @@
 #include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "db/SqlBatch.h"
+#include "jobs/VipJobMessage.h"
 #include "jobs/VipSourceRead.h"
 
 namespace {
@@ -23,16 +24,6 @@ QMap<QString, QString> ownValues(TCopyOwnValues xOwn) {
 }
 
 } // namespace
-
-QString vtc_Message(const QString &xText) {
-    return QLatin1Char('[') + sysb_TxTp + QStringLiteral("] - ") + xText;
-}
-
-bool vtc_Fail(const QString &xText) {
-    sysb_ReturnMsg = vtc_Message(xText);
-    syss_WriteMemo(sysb_ReturnMsg, lmtInformation, ldNone);
-    return false;
-}
 
 bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere) {
     return vip_OpenSource(gData->*xTable.query, xTable.read + xWhere, xTable.readError, sysb_ReturnMsg);
@@ -86,11 +77,11 @@ bool vtc_Replace(const TWholesaleCopy &xCopy, const TCopySteps &xSteps) {
         QString notFound = QStringLiteral("Source Data not Found");
         if (xCopy.notFoundEchoesStockCode)
             notFound += QStringLiteral(" : ") + sysb_StockCode;
-        vtc_Fail(notFound);
+        vip_DownFail(notFound);
     } else if (!xSteps.deleteOldData()) {
-        vtc_Fail(xCopy.deleteFailure);
+        vip_DownFail(xCopy.deleteFailure);
     } else if (!xSteps.writeTargetData()) {
-        vtc_Fail(QStringLiteral("Failed to add data"));
+        vip_DownFail(QStringLiteral("Failed to add data"));
     } else {
         done = true;
     }

@@ -50,13 +50,6 @@ struct TCopySteps {
     bool (*writeTargetData)();
 };
 
-// "[" + sysb_TxTp + "] - " + xText: the form of every message of these jobs.
-QString vtc_Message(const QString &xText);
-
-// Logs vtc_Message(xText) (information, no direction), puts the same text in sysb_ReturnMsg and
-// returns false.
-bool vtc_Fail(const QString &xText);
-
 // Opens the table's read statement, followed by the lines of xWhere, on its head-office holder
 // (vip_OpenSource). On a database error: readError + CR + the database's message in the log and
 // in sysb_ReturnMsg, the holder closed, false.
@@ -80,7 +73,7 @@ bool vtc_Delete_OldData(const TWholesaleCopy &xCopy);
 bool vtc_Write_TargetData(const TWholesaleCopy &xCopy);
 
 // The entry routine of a wholesale copy: read, delete, write. The first step that fails ends the
-// job through vtc_Fail with "Source Data not Found" (" : " + sysb_StockCode when the copy echoes
+// job through vip_DownFail with "Source Data not Found" (" : " + sysb_StockCode when the copy echoes
 // it), the copy's delete failure text, or "Failed to add data". Nothing is logged on success.
 // Whatever the outcome, vQuery1 and the tables' holders are closed.
 bool vtc_Replace(const TWholesaleCopy &xCopy, const TCopySteps &xSteps);

@@ -197,8 +197,7 @@ TEST_F(DocumentDownloadTest, UnreadableOrMissingHeadOfficeRowsFailTheTriggerAndL
 
 TEST_F(DocumentDownloadTest, AFailedBranchWriteLeavesTheBranchAsItWas) {
     addHQDocument();
-    estate::exec(store, QStringLiteral("CREATE TRIGGER RefuseTxan BEFORE INSERT ON POSVIPTxan "
-                                       "BEGIN SELECT RAISE(ABORT, 'txan refused'); END"));
+    refuseInserts(store, "POSVIPTxan", "txan refused");
     const int id = addHQTrigger();
 
     sicssVIP_HQ_Triggers();

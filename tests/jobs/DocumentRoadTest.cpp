@@ -3,18 +3,9 @@
 
 namespace {
 
-// Stores A (01/001), B (01/002) and C (01/003) with a head office; this service looks after A and
-// B only.
 class DocumentRoadTest : public RoadEstate {};
 
 TEST_F(DocumentRoadTest, ADocumentRecordedAtOneStoreReachesTheOthersThroughHeadOffice) {
-    const QString hq = newStoreDb(QStringLiteral("hq"));
-    const QString a = store(QStringLiteral("A"), QStringLiteral("001"));
-    const QString b = store(QStringLiteral("B"), QStringLiteral("002"));
-    const QString c = store(QStringLiteral("C"), QStringLiteral("003"));
-    addService({.co = "01", .branch = "001", .storeDb = a, .hqDb = hq});
-    addService({.co = "01", .branch = "002", .storeDb = b, .hqDb = hq});
-
     // A sale of member 4711 at the till of A.
     estate::exec(a,
                  QStringLiteral("INSERT INTO POSVIPDocs (CO, VIPNo, SourceBranch, TxTp, DocNo, TranDate, "

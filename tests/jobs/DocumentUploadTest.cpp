@@ -25,7 +25,6 @@ protected:
     }
     QString status(int recID) const { return column(store, recID, "Status"); }
     QString message(int recID) const { return column(store, recID, "ReturnMsg"); }
-    QList<QVariantMap> hqTriggers() const { return rowsOf(hq, QStringLiteral("SVRTrig")); }
 };
 
 const QString kKey =
@@ -213,12 +212,9 @@ TEST_F(DocumentUploadTest, ABranchReadErrorIsLoggedAndTheTriggerFailsWithAnEmpty
 }
 
 TEST_F(DocumentUploadTest, DownloadTriggersGoToEveryOtherActiveStoreWithTheDocumentsKeys) {
-    struct Store {
-        const char *co, *branch, *status;
-    };
     struct Case {
         const char *name;
-        std::vector<Store> stores;
+        std::vector<TStore> stores;
         const char *addressed; // "CO/Branch" of the triggers written, in order
     };
     const std::vector<Case> cases{
@@ -231,18 +227,13 @@ TEST_F(DocumentUploadTest, DownloadTriggersGoToEveryOtherActiveStoreWithTheDocum
     addBranchDocument();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        estate::exec(store, QStringLiteral("DELETE FROM POSVIPStores"));
-        estate::exec(hq, QStringLiteral("DELETE FROM SVRTrig"));
-        for (const Store &s : c.stores)
-            addStore(store, QLatin1String(s.co), QLatin1String(s.branch), QLatin1String(s.status));
+        replaceStores(c.stores);
         const int id = addBranchTrigger();
 
         sicssVIP_LOCAL_Triggers();
 
         EXPECT_EQ(status(id), QStringLiteral("9"));
-        QStringList addressed;
         for (const QVariantMap &t : hqTriggers()) {
-            addressed << t.value("CO").toString() + QLatin1Char('/') + t.value("Branch").toString();
             EXPECT_EQ(t.value("Status").toString(), QStringLiteral("0"));
             EXPECT_EQ(t.value("TxTp").toString(), QStringLiteral("VIPVDD"));
             EXPECT_EQ(t.value("StockCode").toString(), QStringLiteral("01"));
@@ -253,7 +244,7 @@ TEST_F(DocumentUploadTest, DownloadTriggersGoToEveryOtherActiveStoreWithTheDocum
             EXPECT_EQ(t.value("CreateDate").toString(), QStringLiteral("2024/03/01"));
             EXPECT_EQ(t.value("CreateTime").toString(), QStringLiteral("10:15:00"));
         }
-        EXPECT_EQ(addressed.join(QLatin1Char('|')), QLatin1String(c.addressed));
+        EXPECT_EQ(addressees(), QLatin1String(c.addressed));
     }
     // The statement of one trigger, as the last batch of the last case sent it.
     EXPECT_EQ(
@@ -291,8 +282,7 @@ TEST_F(DocumentUploadTest, TheJobLogsEachStepUnderTheTriggersType) {
 TEST_F(DocumentUploadTest, AFailedHeadOfficeWriteLeavesHeadOfficeAsItWas) {
     addBranchDocument();
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
-    estate::exec(hq, QStringLiteral("CREATE TRIGGER RefuseTxan BEFORE INSERT ON GSMVIPTxan "
-                                    "BEGIN SELECT RAISE(ABORT, 'txan refused'); END"));
+    refuseInserts(hq, "GSMVIPTxan", "txan refused");
     const int id = addBranchTrigger();
 
     sicssVIP_LOCAL_Triggers();
@@ -324,8 +314,7 @@ TEST_F(DocumentUploadTest, AFailedFanOutLeavesTheDocumentAtHeadOfficeWithoutTrig
         if (c.breakIt)
             estate::exec(store, QLatin1String(c.breakIt));
         else
-            estate::exec(hq, QStringLiteral("CREATE TRIGGER RefuseTriggers BEFORE INSERT ON SVRTrig "
-                                            "BEGIN SELECT RAISE(ABORT, 'queue refused'); END"));
+            refuseInserts(hq, "SVRTrig", "queue refused");
         host.dialogs.clear();
         const int id = addBranchTrigger();
 

@@ -65,16 +65,13 @@ TEST_F(ItemRedeemDownloadTest, OutcomeFollowsWhatHeadOfficeHoldsAndWhatTheBranch
          "VIP Download Item Redeems FAILED: [GSMVRI] - No GSM Transactions Found ",
          "[GSMVRI] - No GSM Transactions Found", 0, 0},
         {"branch refuses the summary", "GSMVIPTxan", "GSMVIPDocs",
-         [](const QString &db) {
-             estate::exec(db, QStringLiteral("CREATE TRIGGER RefuseDocs BEFORE INSERT ON POSVIPDocs "
-                                             "BEGIN SELECT RAISE(ABORT, 'summary refused'); END"));
-         },
-         "2", "VIP Download Item Redeems FAILED: [GSMVRI] - Failed to Write Local Transactions Found",
+         [](const QString &db) { refuseInserts(db, "POSVIPDocs", "summary refused"); }, "2",
+         "VIP Download Item Redeems FAILED: [GSMVRI] - Failed to Write Local Transactions Found",
          "[GSMVRI] - Failed to Write Local Transactions Found", 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        estate::exec(store, QStringLiteral("DROP TRIGGER IF EXISTS RefuseDocs"));
+        estate::exec(store, QStringLiteral("DROP TRIGGER IF EXISTS Refuse"));
         emptyTables(store, {"POSVIPTxan", "POSVIPDocs"});
         emptyTables(hq, {"GSMVIPTxan", "GSMVIPDocs"});
         addRedemptionRows(hq, QLatin1String(c.txan), QLatin1String(c.docs));

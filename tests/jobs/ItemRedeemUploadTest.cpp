@@ -2,7 +2,6 @@
 #include "jobs/VipColumns.h"
 
 #include <functional>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -65,7 +64,6 @@ protected:
     }
     QString status(int recID) const { return column(store, recID, "Status"); }
     QString message(int recID) const { return column(store, recID, "ReturnMsg"); }
-    QList<QVariantMap> hqTriggers() const { return rowsOf(hq, QStringLiteral("SVRTrig")); }
     // How many rows head office holds of the header, the lines, the transaction and the summary.
     QString hqCounts() const {
         QStringList counts;
@@ -236,11 +234,7 @@ TEST_F(ItemRedeemUploadTest, AnyRefusedInsertLeavesHeadOfficeWithoutAnyPart) {
         const char *counts; // head-office rows afterwards
     };
     const std::vector<Case> cases{
-        {"summary refused",
-         [](const QString &db) {
-             estate::exec(db, QStringLiteral("CREATE TRIGGER RefuseDocs BEFORE INSERT ON GSMVIPDocs "
-                                             "BEGIN SELECT RAISE(ABORT, 'summary refused'); END"));
-         },
+        {"summary refused", [](const QString &db) { refuseInserts(db, "GSMVIPDocs", "summary refused"); },
          "0/0/0/0"},
         {"header already at head office",
          [](const QString &db) {
@@ -252,7 +246,7 @@ TEST_F(ItemRedeemUploadTest, AnyRefusedInsertLeavesHeadOfficeWithoutAnyPart) {
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        estate::exec(hq, QStringLiteral("DROP TRIGGER IF EXISTS RefuseDocs"));
+        estate::exec(hq, QStringLiteral("DROP TRIGGER IF EXISTS Refuse"));
         emptyTables(hq, {"DOCHeader", "DOCDetails", "GSMVIPTxan", "GSMVIPDocs", "SVRTrig"});
         host.messages.clear();
         c.prepare(hq);
@@ -275,18 +269,13 @@ TEST_F(ItemRedeemUploadTest, AnyRefusedInsertLeavesHeadOfficeWithoutAnyPart) {
 
 TEST_F(ItemRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
     addBranchRedemption();
-    for (const auto &[co, branch, active] : {std::tuple{"02", "003", "A"}, std::tuple{"01", "003", "A"},
-                                             std::tuple{"01", "001", "A"}, std::tuple{"01", "005", "I"}})
-        addStore(store, QLatin1String(co), QLatin1String(branch), QLatin1String(active));
+    replaceStores({{"02", "003", "A"}, {"01", "003", "A"}, {"01", "001", "A"}, {"01", "005", "I"}});
     const int id = addBranchTrigger();
 
     sicssVIP_LOCAL_Triggers();
 
     EXPECT_EQ(status(id), QStringLiteral("9"));
-    const QList<QVariantMap> triggers = hqTriggers();
-    QStringList addressed;
-    for (const QVariantMap &t : triggers) {
-        addressed << t.value("CO").toString() + QLatin1Char('/') + t.value("Branch").toString();
+    for (const QVariantMap &t : hqTriggers()) {
         EXPECT_EQ(t.value("Status").toString(), QStringLiteral("0"));
         EXPECT_EQ(t.value("TxTp").toString(), QStringLiteral("GSMVRI"));
         EXPECT_EQ(t.value("Account").toString(), QStringLiteral("4711"));
@@ -294,7 +283,7 @@ TEST_F(ItemRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
         EXPECT_EQ(t.value("StockCode").toString(), QString());
         EXPECT_EQ(t.value("SubAccount").toString(), QString());
     }
-    EXPECT_EQ(addressed.join(QLatin1Char('|')), QStringLiteral("01/001|02/003"));
+    EXPECT_EQ(addressees(), QStringLiteral("01/001|02/003"));
     EXPECT_EQ(hqCounts(), QStringLiteral("1/3/1/1"));
 }
 
@@ -303,8 +292,7 @@ TEST_F(ItemRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
 TEST_F(ItemRedeemUploadTest, AFailedFanOutKeepsTheDocumentAndARetryIsRefusedWhole) {
     addBranchRedemption();
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
-    estate::exec(hq, QStringLiteral("CREATE TRIGGER RefuseTriggers BEFORE INSERT ON SVRTrig "
-                                    "BEGIN SELECT RAISE(ABORT, 'queue refused'); END"));
+    refuseInserts(hq, "SVRTrig", "queue refused");
     const int id = addBranchTrigger();
 
     sicssVIP_LOCAL_Triggers();
@@ -316,7 +304,7 @@ TEST_F(ItemRedeemUploadTest, AFailedFanOutKeepsTheDocumentAndARetryIsRefusedWhol
     EXPECT_EQ(hqCounts(), QStringLiteral("1/3/1/1"));
     EXPECT_TRUE(hqTriggers().isEmpty());
 
-    estate::exec(hq, QStringLiteral("DROP TRIGGER RefuseTriggers"));
+    estate::exec(hq, QStringLiteral("DROP TRIGGER Refuse"));
     const int again = addBranchTrigger();
 
     sicssVIP_LOCAL_Triggers();

@@ -322,8 +322,7 @@ TEST_F(MemberDownloadTest, AFailedWriteKeepsTheMemberAndReportsTheBatch) {
            memberRow(4711, QStringLiteral("01"), QStringLiteral("003"), QStringLiteral("Old")));
     addRow(store, QStringLiteral("POSVIPMemCats"),
            {{QStringLiteral("VIPNo"), 4711}, {QStringLiteral("VIPCatCode"), QStringLiteral("SILVER")}});
-    estate::exec(store, QStringLiteral("CREATE TRIGGER RefuseTxan BEFORE INSERT ON POSVIPTxan "
-                                       "BEGIN SELECT RAISE(ABORT, 'txan refused'); END"));
+    refuseInserts(store, "POSVIPTxan", "txan refused");
     const int id = addHQTrigger();
 
     sicssVIP_HQ_Triggers();

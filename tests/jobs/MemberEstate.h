@@ -4,6 +4,8 @@
 
 #include <QVariantMap>
 
+#include <vector>
+
 // The queue estate (branch 01/003 and head office) with plain seeding and reading of the loyalty
 // member, document and transaction tables.
 class MemberEstate : public QueueEstate {
@@ -42,6 +44,35 @@ protected:
                {{QStringLiteral("CO"), co},
                 {QStringLiteral("Branch"), branch},
                 {QStringLiteral("Status"), status}});
+    }
+
+    struct TStore {
+        const char *co, *branch, *status;
+    };
+    // Makes xStores the branch's whole store list and empties the head-office queue.
+    void replaceStores(const std::vector<TStore> &xStores) const {
+        estate::exec(store, QStringLiteral("DELETE FROM POSVIPStores"));
+        estate::exec(hq, QStringLiteral("DELETE FROM SVRTrig"));
+        for (const TStore &s : xStores)
+            addStore(store, QLatin1String(s.co), QLatin1String(s.branch), QLatin1String(s.status));
+    }
+
+    // Makes every insert into xTable of xDb fail with xText (a trigger named "Refuse").
+    static void refuseInserts(const QString &db, const char *table, const char *text) {
+        estate::exec(db, QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON %1 "
+                                        "BEGIN SELECT RAISE(ABORT, '%2'); END")
+                             .arg(QLatin1String(table), QLatin1String(text)));
+    }
+
+    QList<QVariantMap> hqTriggers() const { return rowsOf(hq, QStringLiteral("SVRTrig")); }
+
+    // "CO/Branch" of each head-office trigger, in order, joined by "|".
+    QString addressees() const {
+        QStringList out;
+        for (const QVariantMap &t : hqTriggers())
+            out << t.value(QStringLiteral("CO")).toString() + QLatin1Char('/') +
+                       t.value(QStringLiteral("Branch")).toString();
+        return out.join(QLatin1Char('|'));
     }
 
     static QList<QVariantMap> rowsOf(const QString &db, const QString &table,

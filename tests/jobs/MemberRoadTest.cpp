@@ -3,18 +3,9 @@
 
 namespace {
 
-// Stores A (01/001), B (01/002) and C (01/003) of one company with a head office; this service
-// looks after A and B only.
 class MemberRoadTest : public RoadEstate {};
 
 TEST_F(MemberRoadTest, AMemberEnrolledAtOneStoreReachesTheOthersThroughHeadOffice) {
-    const QString hq = newStoreDb(QStringLiteral("hq"));
-    const QString a = store(QStringLiteral("A"), QStringLiteral("001"));
-    const QString b = store(QStringLiteral("B"), QStringLiteral("002"));
-    const QString c = store(QStringLiteral("C"), QStringLiteral("003"));
-    addService({.co = "01", .branch = "001", .storeDb = a, .hqDb = hq});
-    addService({.co = "01", .branch = "002", .storeDb = b, .hqDb = hq});
-
     // Enrolled at the till of A.
     estate::exec(a, QStringLiteral("INSERT INTO POSVIPMembers (CO, VIPNo, SourceBranch, Name) "
                                    "VALUES ('01', 4711, '001', 'O''Neil')"));

@@ -41,7 +41,6 @@ protected:
     }
     QString status(int recID) const { return column(store, recID, "Status"); }
     QString message(int recID) const { return column(store, recID, "ReturnMsg"); }
-    QList<QVariantMap> hqTriggers() const { return rowsOf(hq, QStringLiteral("SVRTrig")); }
 };
 
 // The batch that writes member 4711 of addBranchMember() at head office.
@@ -159,12 +158,9 @@ TEST_F(MemberUploadTest, MemberMissingFromTheBranchFailsAndDeletesNothing) {
 }
 
 TEST_F(MemberUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
-    struct Store {
-        const char *co, *branch, *status;
-    };
     struct Case {
         const char *name;
-        std::vector<Store> stores;
+        std::vector<TStore> stores;
         const char *addressed; // "CO/Branch" of the triggers written, in order
     };
     const std::vector<Case> cases{
@@ -176,33 +172,27 @@ TEST_F(MemberUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
     addBranchMember();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        estate::exec(store, QStringLiteral("DELETE FROM POSVIPStores"));
-        estate::exec(hq, QStringLiteral("DELETE FROM SVRTrig"));
-        for (const Store &s : c.stores)
-            addStore(store, QLatin1String(s.co), QLatin1String(s.branch), QLatin1String(s.status));
+        replaceStores(c.stores);
         const int id = addBranchTrigger();
 
         sicssVIP_LOCAL_Triggers();
 
         EXPECT_EQ(status(id), QStringLiteral("9"));
-        QStringList addressed;
         for (const QVariantMap &t : hqTriggers()) {
-            addressed << t.value("CO").toString() + QLatin1Char('/') + t.value("Branch").toString();
             EXPECT_EQ(t.value("Status").toString(), QStringLiteral("0"));
             EXPECT_EQ(t.value("TxTp").toString(), QStringLiteral("VIPVMX"));
             EXPECT_EQ(t.value("Account").toString(), QStringLiteral("4711"));
             EXPECT_EQ(t.value("DocNo").toString(), QString());
             EXPECT_EQ(t.value("StockCode").toString(), QString());
         }
-        EXPECT_EQ(addressed.join(QLatin1Char('|')), QLatin1String(c.addressed));
+        EXPECT_EQ(addressees(), QLatin1String(c.addressed));
     }
 }
 
 TEST_F(MemberUploadTest, FailingFanOutLeavesTheMemberAtHeadOfficeAndTheTriggerFailed) {
     addBranchMember();
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
-    estate::exec(hq, QStringLiteral("CREATE TRIGGER RefuseTriggers BEFORE INSERT ON SVRTrig "
-                                    "BEGIN SELECT RAISE(ABORT, 'queue refused'); END"));
+    refuseInserts(hq, "SVRTrig", "queue refused");
     const int id = addBranchTrigger();
 
     sicssVIP_LOCAL_Triggers();
@@ -246,8 +236,7 @@ TEST_F(MemberUploadTest, AFailedWriteLeavesTheMemberAndTheDeletedDetails) {
     addRow(hq, QStringLiteral("GSMVIPMemCats"),
            category(4711, QStringLiteral("01"), QStringLiteral("SILVER")));
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
-    estate::exec(hq, QStringLiteral("CREATE TRIGGER RefuseCards BEFORE INSERT ON GSMVIPMemCards "
-                                    "BEGIN SELECT RAISE(ABORT, 'card refused'); END"));
+    refuseInserts(hq, "GSMVIPMemCards", "card refused");
     const int id = addBranchTrigger();
 
     sicssVIP_LOCAL_Triggers();

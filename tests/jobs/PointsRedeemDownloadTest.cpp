@@ -155,8 +155,7 @@ TEST_F(PointsRedeemDownloadTest, AHeadOfficeReadErrorIsShownInTheErrorDialog) {
 
 TEST_F(PointsRedeemDownloadTest, ARefusedBranchWriteLeavesItsStatementInTheErrorFile) {
     addHQRedeem();
-    estate::exec(store, QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON POSVIPTxan "
-                                       "BEGIN SELECT RAISE(ABORT, 'branch refused'); END"));
+    refuseInserts(store, "POSVIPTxan", "branch refused");
     addHQTrigger();
 
     sicssVIP_HQ_Triggers();

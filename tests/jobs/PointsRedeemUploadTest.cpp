@@ -23,7 +23,6 @@ protected:
     QString status(int recID) const { return column(store, recID, "Status"); }
     QString message(int recID) const { return column(store, recID, "ReturnMsg"); }
     QList<QVariantMap> hqTxan() const { return rowsOf(hq, QStringLiteral("GSMVIPTxan")); }
-    QList<QVariantMap> hqTriggers() const { return rowsOf(hq, QStringLiteral("SVRTrig")); }
 };
 
 const QString kBranchValues = QStringLiteral(
@@ -139,12 +138,9 @@ TEST_F(PointsRedeemUploadTest, LeadingZerosOfTheTriggersMemberNumberStayInTheKey
 }
 
 TEST_F(PointsRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
-    struct Store {
-        const char *co, *branch, *status;
-    };
     struct Case {
         const char *name;
-        std::vector<Store> stores;
+        std::vector<TStore> stores;
         const char *addressed; // "CO/Branch" of the triggers written, in order
     };
     const std::vector<Case> cases{
@@ -162,19 +158,14 @@ TEST_F(PointsRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
     addBranchRedeem();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        estate::exec(store, QStringLiteral("DELETE FROM POSVIPStores"));
-        estate::exec(hq, QStringLiteral("DELETE FROM SVRTrig"));
-        for (const Store &s : c.stores)
-            addStore(store, QLatin1String(s.co), QLatin1String(s.branch), QLatin1String(s.status));
+        replaceStores(c.stores);
         const int id = addBranchTrigger();
 
         sicssVIP_LOCAL_Triggers();
 
         EXPECT_EQ(status(id), QStringLiteral("9"));
         EXPECT_EQ(message(id), QStringLiteral("Processed Successfully."));
-        QStringList addressed;
         for (const QVariantMap &t : hqTriggers()) {
-            addressed << t.value("CO").toString() + QLatin1Char('/') + t.value("Branch").toString();
             EXPECT_EQ(t.value("Status").toString(), QStringLiteral("0"));
             EXPECT_EQ(t.value("TxTp").toString(), QStringLiteral("VIPVRX"));
             EXPECT_EQ(t.value("Account").toString(), QStringLiteral("4711"));
@@ -183,14 +174,8 @@ TEST_F(PointsRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
             for (const char *empty : {"LinkCode", "Description1", "PriceCode", "SubAccount", "Text1"})
                 EXPECT_EQ(t.value(QLatin1String(empty)).toString(), QString()) << empty;
         }
-        EXPECT_EQ(addressed.join(QLatin1Char('|')), QLatin1String(c.addressed));
+        EXPECT_EQ(addressees(), QLatin1String(c.addressed));
     }
-}
-
-void refuseInserts(const QString &db, const char *table, const char *text) {
-    estate::exec(
-        db, QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
-                .arg(QLatin1String(table), QLatin1String(text)));
 }
 
 enum class UploadBreak {

@@ -5,10 +5,21 @@
 
 #include <QRegularExpression>
 
-// Stores 01/001, 01/002 and 01/003 of one company, each listing all three as active loyalty
-// stores, with a head office: the road of a change through the service loop.
+// Stores A (01/001), B (01/002) and C (01/003) of one company, each listing all three as active
+// loyalty stores, with a head office: the road of a change through the service loop. This service
+// looks after A and B only.
 class RoadEstate : public ServiceEstateTest {
 protected:
+    void SetUp() override {
+        ServiceEstateTest::SetUp();
+        hq = newStoreDb(QStringLiteral("hq"));
+        a = store(QStringLiteral("A"), QStringLiteral("001"));
+        b = store(QStringLiteral("B"), QStringLiteral("002"));
+        c = store(QStringLiteral("C"), QStringLiteral("003"));
+        addService({.co = "01", .branch = "001", .storeDb = a, .hqDb = hq});
+        addService({.co = "01", .branch = "002", .storeDb = b, .hqDb = hq});
+    }
+
     QString store(const QString &name, const QString &branch) {
         const QString path = newStoreDb(name);
         estate::exec(path, QStringLiteral("INSERT INTO SysCompany (CO, COName) VALUES ('01', 'Company')"));
@@ -29,4 +40,6 @@ protected:
             lines << QString(line).replace(stamp, QString());
         return lines;
     }
+
+    QString hq, a, b, c;
 };
