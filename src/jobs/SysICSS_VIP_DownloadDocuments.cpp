@@ -2,11 +2,11 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipDocuments.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
 namespace {
@@ -24,7 +24,7 @@ TVipDocKey docKey() {
 // Opens xQuery on xTable's rows of the document; a database error leaves its text in both
 // reasons.
 bool openSource(Query &xQuery, const QString &xTable) {
-    if (vip_OpenSource(xQuery, vip_DocSourceSQL(xTable, docKey()),
+    if (sfg_OpenLogged(xQuery, vip_DocSourceSQL(xTable, docKey()),
                        QStringLiteral("SQL Error Reading : ") + xTable, vipdocdn_Message))
         return true;
     sysb_ReturnMsg = vipdocdn_Message;

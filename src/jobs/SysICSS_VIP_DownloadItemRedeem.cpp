@@ -2,10 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
 using namespace SysICSS_VIP_DownloadItemRedeem;
@@ -14,7 +14,7 @@ namespace {
 
 // Opens the head-office rows of xTable for the member and document.
 void readSource(Query &xQuery, const QString &xTable) {
-    vip_OpenReported(xQuery,
+    sfg_OpenReported(xQuery,
                      {QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK) "),
                       vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), vipvri_VIPNo}}),
                       vip_Condition({{QStringLiteral("   AND [TxTp] = "), vipvri_TxTp}}),

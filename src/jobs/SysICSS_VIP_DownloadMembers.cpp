@@ -2,10 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
 namespace {
@@ -60,7 +60,7 @@ bool vipmemdn_GetSourceData() {
         const QStringList sql{QStringLiteral("SELECT * FROM ") + QLatin1String(s.table) +
                                   QStringLiteral(" WITH (NOLOCK) "),
                               vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}})};
-        if (!vip_OpenSource(*s.query, sql, QLatin1String(s.errorText), sysb_ReturnMsg))
+        if (!sfg_OpenLogged(*s.query, sql, QLatin1String(s.errorText), sysb_ReturnMsg))
             return false;
         // Without the member there is nothing to take down.
         if (s.query == &gData->remQuery1 && s.query->isEmpty())

@@ -2,10 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
 namespace {
@@ -19,7 +19,7 @@ QString byMember(qint64 xVIPNo) {
 // sysb_ReturnMsg) adds nothing.
 void upsertDetails(Query &xQuery, const QString &xSelect, qint64 xVIPNo, const QString &xReadError,
                    const TVipKeyedUpsert &xShape) {
-    if (vip_OpenSource(xQuery, {xSelect, byMember(xVIPNo)}, xReadError, sysb_ReturnMsg))
+    if (sfg_OpenLogged(xQuery, {xSelect, byMember(xVIPNo)}, xReadError, sysb_ReturnMsg))
         vip_AddKeyedUpserts(xQuery, xShape, VipColumns::Kinds);
 }
 
@@ -47,7 +47,7 @@ bool vipmemda_Members() {
 }
 
 bool vipmemda_GetSourceData() {
-    return vip_OpenSource(gData->remQuery1, {QStringLiteral("SELECT * FROM GSMVIPMembers WITH (NOLOCK) ")},
+    return sfg_OpenLogged(gData->remQuery1, {QStringLiteral("SELECT * FROM GSMVIPMembers WITH (NOLOCK) ")},
                           QStringLiteral("SQL Error Reading : GSMVIPMembers"), sysb_ReturnMsg) &&
            !gData->remQuery1.isEmpty();
 }

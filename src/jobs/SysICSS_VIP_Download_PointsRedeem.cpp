@@ -2,11 +2,11 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipPointsRedeem.h"
-#include "jobs/VipSourceRead.h"
 
 bool vipvrrdn_Down_RedeemPoints() {
     vipvrrdn_ReturnMsg.clear();
@@ -32,7 +32,7 @@ bool vipvrrdn_Down_RedeemPoints() {
 
 bool vipvrrdn_GetSourceData() {
     Query &source = gData->remQuery1;
-    const bool opened = vip_OpenShown(
+    const bool opened = sfg_OpenShown(
         source, vip_RedeemSelect(QStringLiteral("GSMVIPTxan"), vipvrrdn_VIPNo, vipvrrdn_TxTp, vipvrrdn_DocNo),
         QStringLiteral("SQL Error on Table: GSMVIPTxan :-"),
         QStringLiteral("SysICSS_VIP_Download_PointsRedeem"), QStringLiteral("vipvrrdn_GetSourceData"));

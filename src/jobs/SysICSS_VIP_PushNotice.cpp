@@ -2,10 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 #include "jobs/VipTableCopy.h"
 
@@ -72,7 +72,7 @@ bool vipPush_GetSourceData() {
     Query &requests = gData->vQuery1;
     const QStringList sql =
         QStringList{QStringLiteral("SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)")} + pendingLines();
-    if (!vip_OpenSource(requests, sql, QStringLiteral("SQL Error Reading : POSVIPDeviceTriggers: "),
+    if (!sfg_OpenLogged(requests, sql, QStringLiteral("SQL Error Reading : POSVIPDeviceTriggers: "),
                         sysh_ReturnMsg))
         return false;
     if (requests.isEmpty())

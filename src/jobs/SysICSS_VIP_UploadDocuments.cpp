@@ -3,11 +3,11 @@
 #include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipDocuments.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
 
@@ -65,14 +65,14 @@ bool vipdocup_Documents() {
 
 bool vipdocup_GetSourceData() {
     log(QStringLiteral("Reading Source Data"));
-    if (!vip_OpenSource(gData->vQuery1, vip_DocSourceSQL(QStringLiteral("POSVIPDocs"), docKey()),
+    if (!sfg_OpenLogged(gData->vQuery1, vip_DocSourceSQL(QStringLiteral("POSVIPDocs"), docKey()),
                         QStringLiteral("SQL Error Reading : POSVIPDocs: "), sysh_ReturnMsg))
         return false;
     if (gData->vQuery1.isEmpty()) {
         vipdocup_ReturnMsg = QStringLiteral("POSVIPDocs Record NOT FOUND");
         return false;
     }
-    if (!vip_OpenSource(gData->vQuery2, vip_DocSourceSQL(QStringLiteral("POSVIPTxan"), docKey()),
+    if (!sfg_OpenLogged(gData->vQuery2, vip_DocSourceSQL(QStringLiteral("POSVIPTxan"), docKey()),
                         QStringLiteral("SQL Error Reading : POSVIPTxan: "), sysh_ReturnMsg))
         return false;
     if (gData->vQuery2.isEmpty()) {

@@ -2,10 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
 
@@ -26,7 +26,7 @@ struct TSourceQueries {
 // Opens one source read; false, with xNotFound + "POSVRI] " + the document number in
 // vipvri_ReturnMsg and the query closed, when it finds no row.
 bool readSource(Query &xQuery, const QStringList &xSQL, const QString &xTable, const QString &xNotFound) {
-    vip_OpenReported(xQuery, xSQL, QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-"),
+    sfg_OpenReported(xQuery, xSQL, QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-"),
                      kUnit, QStringLiteral("vipvri_GetSourceData"));
     if (!xQuery.isEmpty())
         return true;

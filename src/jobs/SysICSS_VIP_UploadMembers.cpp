@@ -2,10 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
 
@@ -37,16 +37,16 @@ bool vipmemup_Members() {
 }
 
 bool vipmemup_GetSourceData() {
-    if (!vip_OpenSource(gData->vQuery1,
+    if (!sfg_OpenLogged(gData->vQuery1,
                         {QStringLiteral("SELECT * FROM POSVIPMembers WITH (NOLOCK) ") + byMember()},
                         QStringLiteral("SQL Error Reading : POSVIPMembers"), sysh_ReturnMsg))
         return false;
     if (gData->vQuery1.isEmpty())
         return false;
-    return vip_OpenSource(gData->vQuery2,
+    return sfg_OpenLogged(gData->vQuery2,
                           {QStringLiteral("SELECT * FROM POSVIPMemCats WITH (NOLOCK) ") + byMember()},
                           QStringLiteral("SQL Error Reading : POSVIPMemCats"), sysh_ReturnMsg) &&
-           vip_OpenSource(gData->vQuery3,
+           sfg_OpenLogged(gData->vQuery3,
                           {QStringLiteral("SELECT * FROM POSVIPMemCards  WITH (NOLOCK)") + byMember()},
                           QStringLiteral("SQL Error Reading : POSVIPMemCards"), sysh_ReturnMsg);
 }

@@ -2,10 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 #include "jobs/VipStatements.h"
 
 namespace {
@@ -29,7 +29,7 @@ QString byMember(qint64 xVIPNo) {
 // every row. A read error goes to the error dialog, naming xTable and xRoutine, and adds nothing.
 bool upsertDetails(Query &xQuery, const QString &xSelect, qint64 xVIPNo, const QString &xTable,
                    const QString &xRoutine, const TVipKeyedUpsert &xShape) {
-    if (vip_OpenShown(xQuery, {xSelect + byMember(xVIPNo)},
+    if (sfg_OpenShown(xQuery, {xSelect + byMember(xVIPNo)},
                       QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-"),
                       QStringLiteral("SysICSS_VIP_Upload_ALL_Members"), xRoutine))
         vip_AddKeyedUpserts(xQuery, xShape, VipColumns::Kinds);
@@ -55,7 +55,7 @@ bool vipmemua_Members() {
 }
 
 bool vipmemua_GetSourceData() {
-    return vip_OpenSource(gData->vQuery1, {QStringLiteral("SELECT * FROM POSVIPMembers WITH (NOLOCK) ")},
+    return sfg_OpenLogged(gData->vQuery1, {QStringLiteral("SELECT * FROM POSVIPMembers WITH (NOLOCK) ")},
                           QStringLiteral("SQL Error Reading : POSVIPMembers"), sysh_ReturnMsg) &&
            !gData->vQuery1.isEmpty();
 }

@@ -2,12 +2,12 @@
 
 #include "app/SysServerUtils.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "db/platform/DbError.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipPointsRedeem.h"
-#include "jobs/VipSourceRead.h"
 #include "queue/SysSvrTrig.h"
 
 bool vipvrrup_RedeemPoints() {
@@ -34,7 +34,7 @@ bool vipvrrup_RedeemPoints() {
 
 bool vipvrrup_GetSourceData() {
     Query &source = gData->vQuery1;
-    const bool opened = vip_TryOpen(
+    const bool opened = sfg_TryOpen(
         source, vip_RedeemSelect(QStringLiteral("POSVIPTxan"), vipvrrup_VIPNo, vipvrrup_TxTp, vipvrrup_DocNo),
         [](const DbError &e) {
             vipvrrup_ReturnMsg = QStringLiteral("SQL Error on Table: POSVIPTxan :-\r") + e.message();

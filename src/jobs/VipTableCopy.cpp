@@ -2,9 +2,9 @@
 
 #include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipJobMessage.h"
-#include "jobs/VipSourceRead.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ QMap<QString, QString> ownValues(TCopyOwnValues xOwn) {
 } // namespace
 
 bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere) {
-    return vip_OpenSource(gData->*xTable.query, xTable.read + xWhere, xTable.readError, sysb_ReturnMsg);
+    return sfg_OpenLogged(gData->*xTable.query, xTable.read + xWhere, xTable.readError, sysb_ReturnMsg);
 }
 
 QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {

@@ -51,7 +51,7 @@ struct TCopySteps {
 };
 
 // Opens the table's read statement, followed by the lines of xWhere, on its head-office holder
-// (vip_OpenSource). On a database error: readError + CR + the database's message in the log and
+// (sfg_OpenLogged). On a database error: readError + CR + the database's message in the log and
 // in sysb_ReturnMsg, the holder closed, false.
 bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere = {});
 

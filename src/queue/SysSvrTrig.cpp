@@ -2,11 +2,10 @@
 
 #include "app/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
-#include "db/CMN001.h"
 #include "db/DataUKRV.h"
+#include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
-#include "db/platform/DbError.h"
 
 #include <QStringList>
 
@@ -64,22 +63,12 @@ bool svrtrig_Write_Trigger() {
 }
 
 bool svrtrig_Open_Stores(const QString &xRoutine) {
-    Query &stores = gData->vLoadQuery1;
-    stores.close();
-    stores.sql().clear();
-    stores.sql() << QStringLiteral("SELECT * FROM POSVIPStores WITH (NOLOCK) ")
-                 << QStringLiteral(" WHERE [Status] = ") + QuotedStr(QStringLiteral("A"))
-                 << QStringLiteral(" ORDER BY [CO], [Branch] ");
-    try {
-        stores.open();
-    } catch (const DbError &e) {
-        sfg_ErrorDlg(QStringLiteral("999999"),
-                     QStringLiteral("SQL Error on Table: POSVIPStores :-\r") + e.message(),
-                     QStringLiteral("SysSvrTrig"), xRoutine);
-        stores.close();
-        return false;
-    }
-    return true;
+    return sfg_OpenShown(gData->vLoadQuery1,
+                         {QStringLiteral("SELECT * FROM POSVIPStores WITH (NOLOCK) "),
+                          QStringLiteral(" WHERE [Status] = ") + QuotedStr(QStringLiteral("A")),
+                          QStringLiteral(" ORDER BY [CO], [Branch] ")},
+                         QStringLiteral("SQL Error on Table: POSVIPStores :-"), QStringLiteral("SysSvrTrig"),
+                         xRoutine);
 }
 
 void svrtrig_For_Other_Stores(const std::function<void(const QString &xCO, const QString &xBranch)> &xStore) {

@@ -9,7 +9,7 @@ namespace {
 using Tables = QMap<QString, QStringList>;
 
 QString readSchema(const QString &relative) {
-    QFile f(QStringLiteral(KORVANE_SCHEMA_DIR "/") + relative);
+    QFile f(QStringLiteral(KORVANE_SOURCE_DIR "/schema/") + relative);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     return QString::fromUtf8(f.readAll());
@@ -72,7 +72,8 @@ TEST_F(SchemaTest, BothDialectsDeclareTheSameTablesAndColumns) {
 TEST_F(SchemaTest, LoadsWithTheSqliteShell) {
     for (const char *file : {"common.sql", "korvane.sql"}) {
         QProcess shell;
-        shell.setStandardInputFile(QStringLiteral(KORVANE_SCHEMA_DIR "/sqlite/") + QString::fromLatin1(file));
+        shell.setStandardInputFile(QStringLiteral(KORVANE_SOURCE_DIR "/schema/sqlite/") +
+                                   QString::fromLatin1(file));
         shell.start(QStringLiteral("sqlite3"),
                     {dir.filePath(QStringLiteral("shell-") + QString::fromLatin1(file))});
         ASSERT_TRUE(shell.waitForFinished(30000));

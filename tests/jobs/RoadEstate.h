@@ -3,8 +3,6 @@
 #include "db/SqlValues.h"
 #include "support/ServiceEstate.h"
 
-#include <QRegularExpression>
-
 // Stores A (01/001), B (01/002) and C (01/003) of one company, each listing all three as active
 // loyalty stores, with a head office: the road of a change through the service loop. This service
 // looks after A and B only.
@@ -33,13 +31,7 @@ protected:
     }
 
     // The log without time stamps.
-    QStringList log() const {
-        static const QRegularExpression stamp(QStringLiteral("\\[\\d\\d/\\d\\d-\\d\\d:\\d\\d:\\d\\d\\]  "));
-        QStringList lines;
-        for (const QString &line : host.logLines)
-            lines << QString(line).replace(stamp, QString());
-        return lines;
-    }
+    QStringList log() const { return host.unstampedLog(); }
 
     QString hq, a, b, c;
 };

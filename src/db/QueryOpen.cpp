@@ -1,11 +1,11 @@
-#include "jobs/VipSourceRead.h"
+#include "db/QueryOpen.h"
 
 #include "app/SysServerUtils.h"
 #include "db/CMN001.h"
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
-bool vip_TryOpen(Query &xQuery, const QStringList &xSQL,
+bool sfg_TryOpen(Query &xQuery, const QStringList &xSQL,
                  const std::function<void(const DbError &)> &xOnError) {
     xQuery.close();
     xQuery.sql() = xSQL;
@@ -19,8 +19,8 @@ bool vip_TryOpen(Query &xQuery, const QStringList &xSQL,
     return true;
 }
 
-bool vip_OpenSource(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, QString &xReturnMsg) {
-    return vip_TryOpen(xQuery, xSQL, [&](const DbError &e) {
+bool sfg_OpenLogged(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, QString &xReturnMsg) {
+    return sfg_TryOpen(xQuery, xSQL, [&](const DbError &e) {
         xReturnMsg = xErrorText + QLatin1Char('\r') + e.message();
         syss_WriteMemo(xReturnMsg, lmtInformation, ldNone);
     });
@@ -36,15 +36,15 @@ void showError(const DbError &xError, const QString &xErrorText, const QString &
 
 } // namespace
 
-bool vip_OpenShown(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, const QString &xPrgName,
+bool sfg_OpenShown(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, const QString &xPrgName,
                    const QString &xRoutine) {
-    return vip_TryOpen(xQuery, xSQL, [&](const DbError &e) { showError(e, xErrorText, xPrgName, xRoutine); });
+    return sfg_TryOpen(xQuery, xSQL, [&](const DbError &e) { showError(e, xErrorText, xPrgName, xRoutine); });
 }
 
-void vip_OpenReported(Query &xQuery, const QStringList &xSQL, const QString &xErrorText,
+void sfg_OpenReported(Query &xQuery, const QStringList &xSQL, const QString &xErrorText,
                       const QString &xPrgName, const QString &xRoutine) {
     // The error goes on to the caller once the operator has seen it.
-    vip_TryOpen(xQuery, xSQL, [&](const DbError &e) {
+    sfg_TryOpen(xQuery, xSQL, [&](const DbError &e) {
         showError(e, xErrorText, xPrgName, xRoutine);
         throw e;
     });
