@@ -38,12 +38,10 @@ QString Field::asString() const {
 qint64 Field::asLargeInt() const {
     if (isNull())
         return 0;
-    bool ok = false;
-    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float) {
-        const double d = m_value.toDouble();
-        return static_cast<qint64>(d);
-    }
+    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float)
+        return static_cast<qint64>(m_value.toDouble());
     const QString text = m_value.toString().trimmed();
+    bool ok = false;
     const qint64 v = text.toLongLong(&ok);
     if (ok)
         return v;
@@ -60,10 +58,12 @@ int Field::asInteger() const {
 double Field::asFloat() const {
     if (isNull())
         return 0.0;
+    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float)
+        return m_value.toDouble();
     bool ok = false;
     const double d = m_value.toString().trimmed().toDouble(&ok);
-    if (m_value.typeId() == QMetaType::Double || ok)
-        return m_value.typeId() == QMetaType::Double ? m_value.toDouble() : d;
+    if (ok)
+        return d;
     throw DbError(QStringLiteral("'%1' is not a valid floating point value for field '%2'")
                       .arg(m_value.toString(), m_name));
 }
