@@ -1,8 +1,8 @@
 #include "app/MAIN000.h"
 
-#include "app/CloseRequest.h"
-#include "app/SysServerUtils.h"
-#include "app/UiHost.h"
+#include "base/CloseRequest.h"
+#include "base/SysServerUtils.h"
+#include "base/UiHost.h"
 #include "common/SysFuncGlobal.h"
 #include "common/SysFuncKorvane.h"
 #include "common/SysLoadCommon.h"

@@ -1,11 +1,13 @@
 #include "app/ServiceScope.h"
 
-#include "app/UiHost.h"
+#include "app/SysICSSVIPServiceJobs.h"
+#include "base/UiHost.h"
 
 ServiceScope::ServiceScope(UiHost &host) {
     installUiHost(&host);
     cData = &m_common;
     gData = &m_data;
+    sicssVIP_InstallServiceJobs();
 }
 
 ServiceScope::~ServiceScope() {

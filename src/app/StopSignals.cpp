@@ -2,7 +2,10 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,20 +19,29 @@ void onSignal(int) {
     [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
 }
 
-void setHandler(void (*handler)(int), int flags) {
+bool setHandler(void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    return sigaction(SIGINT, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+// Without the handlers SIGINT and SIGTERM end the program at once instead of stopping the loop.
+void reportNoHandlers() {
+    std::fprintf(stderr,
+                 "morvelintaxis: Cannot install the SIGINT/SIGTERM handlers (%s); a signal ends the "
+                 "program at once\n",
+                 std::strerror(errno));
 }
 
 } // namespace
 
 StopSignals::StopSignals(std::function<void()> onStop) : m_onStop(std::move(onStop)) {
-    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        reportNoHandlers();
         return;
+    }
     m_notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
         char bytes[16];
@@ -37,7 +49,8 @@ StopSignals::StopSignals(std::function<void()> onStop) : m_onStop(std::move(onSt
         }
         m_onStop();
     });
-    setHandler(onSignal, SA_RESETHAND | SA_RESTART);
+    if (!setHandler(onSignal, SA_RESETHAND | SA_RESTART))
+        reportNoHandlers();
 }
 
 StopSignals::~StopSignals() {

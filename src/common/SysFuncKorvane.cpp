@@ -1,6 +1,6 @@
 #include "common/SysFuncKorvane.h"
 
-#include "context/SysDataModel.h"
+#include "common/SysDataModel.h"
 
 void sfkrv_InitSystem() {}
 

@@ -1,7 +1,5 @@
 #include "common/SysMachine.h"
 
-#include "common/SysFuncGlobal.h"
-
 #include <QSysInfo>
 
 QString sm_GetPCName() {
@@ -9,8 +7,10 @@ QString sm_GetPCName() {
 }
 
 QString sm_FormatVersion(int major, int minor, int release) {
-    return QString::number(major) + QLatin1Char('.') + sfg_PADL(QString::number(minor), QLatin1Char('0'), 2) +
-           QLatin1Char('.') + sfg_PADL(QString::number(release), QLatin1Char('0'), 2);
+    // Padded, never cut: a part of three digits stays whole.
+    return QString::number(major) + QLatin1Char('.') +
+           QString::number(minor).rightJustified(2, QLatin1Char('0')) + QLatin1Char('.') +
+           QString::number(release).rightJustified(2, QLatin1Char('0'));
 }
 
 QString sm_Version() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "context/SysDataModel.h"
+#include "common/SysDataModel.h"
 
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "db/BatchRunner.h"
 
-#include "app/UiHost.h"
+#include "base/SysServerUtils.h"
+#include "base/UiHost.h"
 #include "db/SqlErrorFile.h"
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
@@ -8,7 +9,12 @@
 namespace {
 
 bool reportFailure(const QString &holder, const DbError &e, const QString &errorFile, bool reportInBox) {
-    sfg_SaveSQLErrorFile(errorFile, holder);
+    try {
+        sfg_SaveSQLErrorFile(errorFile, holder);
+    } catch (const DbError &fileError) {
+        // The database's own error still goes to the operator below; the file is a copy of it.
+        syss_WriteMemo(fileError.message(), lmtError, ldNone);
+    }
     if (reportInBox)
         uiHost().showMessage(MessageKind::Error, QStringLiteral("SQL Error\r") + e.message());
     return false;

@@ -1,7 +1,7 @@
 #include "db/CMN001.h"
 
-#include "app/UiHost.h"
-#include "common/SysFuncGlobal.h"
+#include "base/SysGlobals.h"
+#include "base/UiHost.h"
 
 void sfg_ErrorDlg(const QString &xErrorNo, const QString &xMessage, const QString &xPrgName,
                   const QString &xRoutine) {

@@ -1,6 +1,6 @@
 #include "db/DataUKRV.h"
 
-#include "common/SysFuncGlobal.h"
+#include "base/SysGlobals.h"
 #include "db/BatchRunner.h"
 #include "db/ConnectionString.h"
 #include "db/SqlBatch.h"

@@ -1,6 +1,6 @@
 #include "db/QueryOpen.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "db/CMN001.h"
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"

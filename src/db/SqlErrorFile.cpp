@@ -1,6 +1,6 @@
 #include "db/SqlErrorFile.h"
 
-#include "common/SysFuncGlobal.h"
+#include "base/SysGlobals.h"
 #include "db/platform/DbError.h"
 
 #include <QDir>

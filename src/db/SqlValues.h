@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/platform/FloatText.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -11,10 +13,6 @@ QString QuotedStr(const QString &value);
 
 // Each value quoted, joined by ", ": the literal list that follows IN / NOT IN.
 QString QuotedStrArray(const QStringList &xValues);
-
-// General float-to-text form: at most 15 significant digits, "." separator, no thousands
-// separator, no trailing zeros: 12.5 -> "12.5", 100 -> "100".
-QString sfg_FloatToStr(double value);
 
 // "yyyy/MM/dd" and "HH:mm:ss", the program's text formats for dates and times.
 QString sfg_DateToStr(const QDate &date);

@@ -1,6 +1,6 @@
 #include "db/SysSettings.h"
 
-#include "common/SysFuncGlobal.h"
+#include "base/SysGlobals.h"
 #include "db/IniFile.h"
 #include "db/platform/PlatformSettings.h"
 

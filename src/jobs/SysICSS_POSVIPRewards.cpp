@@ -1,10 +1,11 @@
 #include "jobs/SysICSS_POSVIPRewards.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipTableCopy.h"
+#include "queue/SysTrigRecords.h"
 
 namespace {
 

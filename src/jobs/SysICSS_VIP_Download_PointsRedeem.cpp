@@ -1,12 +1,13 @@
 #include "jobs/SysICSS_VIP_Download_PointsRedeem.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "db/DataUKRV.h"
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipPointsRedeem.h"
+#include "queue/SysTrigRecords.h"
 
 bool vipvrrdn_Down_RedeemPoints() {
     vipvrrdn_ReturnMsg.clear();

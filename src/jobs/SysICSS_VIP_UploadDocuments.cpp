@@ -1,6 +1,6 @@
 #include "jobs/SysICSS_VIP_UploadDocuments.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "db/DataUKRV.h"
 #include "db/QueryOpen.h"
@@ -10,6 +10,7 @@
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
+#include "queue/SysTrigRecords.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "jobs/SysICSS_VIP_UploadMembers.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "db/DataUKRV.h"
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
@@ -8,6 +8,7 @@
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
+#include "queue/SysTrigRecords.h"
 
 namespace {
 

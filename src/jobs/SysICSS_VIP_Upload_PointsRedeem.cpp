@@ -1,6 +1,6 @@
 #include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "db/DataUKRV.h"
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
@@ -9,6 +9,7 @@
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipPointsRedeem.h"
 #include "queue/SysSvrTrig.h"
+#include "queue/SysTrigRecords.h"
 
 bool vipvrrup_RedeemPoints() {
     vipvrrup_ReturnMsg.clear();

@@ -1,6 +1,6 @@
 #include "jobs/VipDocuments.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "jobs/VipColumns.h"
 
 namespace {

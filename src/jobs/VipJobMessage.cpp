@@ -1,6 +1,7 @@
 #include "jobs/VipJobMessage.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
+#include "queue/SysTrigRecords.h"
 
 namespace {
 

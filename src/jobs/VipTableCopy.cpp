@@ -1,10 +1,11 @@
 #include "jobs/VipTableCopy.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipJobMessage.h"
+#include "queue/SysTrigRecords.h"
 
 namespace {
 

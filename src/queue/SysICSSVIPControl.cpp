@@ -1,13 +1,14 @@
 #include "queue/SysICSSVIPControl.h"
 
-#include "app/CloseRequest.h"
-#include "app/SysServerUtils.h"
+#include "base/CloseRequest.h"
+#include "base/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "db/BatchRunner.h"
 #include "db/DataUKRV.h"
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPJobTable.h"
+#include "queue/SysTrigRecords.h"
 
 #include <QStringList>
 
@@ -77,8 +78,8 @@ static_assert(std::size(kHQRecord) == std::size(kTrigColumns) &&
               std::size(kLocalRecord) == std::size(kTrigColumns));
 
 // Copies the current row into a trigger record.
-template <size_t N> void copyRow(const Query &trig, int &xRecID, QString *const (&xRecord)[N]) {
-    xRecID = trig.fieldByName(QStringLiteral("RecID")).asInteger();
+template <size_t N> void copyRow(const Query &trig, qint64 &xRecID, QString *const (&xRecord)[N]) {
+    xRecID = trig.fieldByName(QStringLiteral("RecID")).asLargeInt();
     for (size_t i = 0; i < N; ++i)
         *xRecord[i] = trig.fieldByName(QLatin1String(kTrigColumns[i])).asString();
 }
@@ -109,7 +110,7 @@ QString updateStamp(const QString &xAPIReq, const QString &xAPIResp) {
            QStringLiteral(" [ProcessUser] = ") + QuotedStr(kProcessUser);
 }
 
-QString updateWhere(int xRecID) {
+QString updateWhere(qint64 xRecID) {
     return QStringLiteral(" WHERE [RecID] = ") + QuotedStr(QString::number(xRecID));
 }
 
@@ -194,8 +195,8 @@ void sicssVIP_HQ_Process_Records() {
     }
 }
 
-bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, int xRecID, const QString &xAPIReq,
-                             const QString &xAPIResp) {
+bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, qint64 xRecID,
+                             const QString &xAPIReq, const QString &xAPIResp) {
     const QString text = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp) + QLatin1Char(',') +
                          QStringLiteral(" [ProcessMacID] = ") + QuotedStr(gPCName) + updateWhere(xRecID);
     return sfg_RunInTransaction(gData->RemoteDB, gData->remUpdSQL, text,
@@ -250,7 +251,7 @@ void sicssVIP_LOCAL_Process_Records() {
     }
 }
 
-bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, int xRecID,
+bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, qint64 xRecID,
                                 const QString &xAPIReq, const QString &xAPIResp) {
     const QString text =
         updateHead(xStatus, xMsg, false) + updateStamp(xAPIReq, xAPIResp) + updateWhere(xRecID);

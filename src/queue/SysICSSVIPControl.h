@@ -28,8 +28,8 @@ void sicssVIP_HQ_Process_Records();
 // to 200 characters; program version, process stamp, "Travonelle" and machine name). On a
 // database error: rolled back, statement saved to "SQL/SQLError-RemoteDB.TXT", "SQL Error" box,
 // false.
-bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, int xRecID, const QString &xAPIReq,
-                             const QString &xAPIResp);
+bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, qint64 xRecID,
+                             const QString &xAPIReq, const QString &xAPIResp);
 
 // Branch pass: reads through vQryTrig every pending local trigger of sicssVIP_CO /
 // sicssVIP_Branch whose type contains "VIP" (lowest RecID first) and processes them. An error
@@ -43,5 +43,5 @@ void sicssVIP_LOCAL_Process_Records();
 // Writes the outcome into the local row xRecID in a transaction of its own (ReturnMsg cut to 200
 // characters; process stamp and "Travonelle"). On a database error: rolled back, statement saved
 // to "SQL/SQLError-SVRTrig.TXT", "SQL Error" box, false.
-bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, int xRecID,
+bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, qint64 xRecID,
                                 const QString &xAPIReq, const QString &xAPIResp);

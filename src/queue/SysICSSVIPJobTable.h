@@ -7,16 +7,16 @@
 
 // The dispatch tables of the two queue passes: which job a trigger's TxTp selects.
 //
-// A job registers itself with one row in the list of its queue, in the order the pass tests
-// the types:
-//   head-office queue: sicssVIP_HQ_ServiceJobs() in SysICSSVIPHQJobs.cpp, e.g.
+// The program fills them when it is assembled (app/SysICSSVIPServiceJobs.h). A job has one row in
+// the list of its queue, in the order the pass tests the types:
+//   head-office queue: sicssVIP_HQ_ServiceJobs() in app/SysICSSVIPHQJobs.cpp, e.g.
 //     {{TTxTpMatch::Exact, QStringLiteral("VIPSTO")}, vipst_GSMStores,
 //      QStringLiteral("VIP Stores Download FAILED: ")},
-//   branch queue: sicssVIP_LOCAL_ServiceJobs() in SysICSSVIPLocalJobs.cpp, e.g.
+//   branch queue: sicssVIP_LOCAL_ServiceJobs() in app/SysICSSVIPLocalJobs.cpp, e.g.
 //     {{TTxTpMatch::Prefix, QStringLiteral("VIPVM")}, vipmemup_Members,
 //      QStringLiteral("Processing VIP Member Upgrade: "), &sysh_Account},
-// and includes its own header there (and app/SysServerUtils.h for the log key). Nothing else changes: a type
-// without a row is handled as the pass handles an unknown type.
+// and includes its own header there (and queue/SysTrigRecords.h for the log key). Nothing else
+// changes: a type without a row is handled as the pass handles an unknown type.
 //
 // A job entry takes no arguments, reads its keys from the pass's trigger record (sysb_ for the
 // head-office queue, sysh_ for the branch queue) and returns true on success. On failure it
@@ -54,10 +54,7 @@ struct TLocalJob {
     const QString *logKey;
 };
 
-// The jobs the service has, one row per job in test order.
-std::vector<THQJob> sicssVIP_HQ_ServiceJobs();
-std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs();
-
-// The tables the passes dispatch by: every row whose test matches runs, in table order.
-inline std::vector<THQJob> sicssVIP_HQ_Jobs = sicssVIP_HQ_ServiceJobs();
-inline std::vector<TLocalJob> sicssVIP_LOCAL_Jobs = sicssVIP_LOCAL_ServiceJobs();
+// The tables the passes dispatch by: every row whose test matches runs, in table order. Empty
+// until the program installs its jobs.
+inline std::vector<THQJob> sicssVIP_HQ_Jobs;
+inline std::vector<TLocalJob> sicssVIP_LOCAL_Jobs;

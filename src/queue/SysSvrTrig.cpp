@@ -1,11 +1,12 @@
 #include "queue/SysSvrTrig.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "db/DataUKRV.h"
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
+#include "queue/SysTrigRecords.h"
 
 #include <QStringList>
 

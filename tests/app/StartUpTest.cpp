@@ -1,10 +1,11 @@
 #include "app/MAIN000.h"
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "common/SysMachine.h"
 #include "db/DataUCMN.h"
 #include "db/SysSettings.h"
 #include "db/platform/DbError.h"
+#include "db/platform/PlatformSettings.h"
 #include "queue/SysICSSVIPControl.h"
 #include "support/ServiceEstate.h"
 
@@ -17,6 +18,8 @@ class StartUpTest : public ServiceEstateTest {
 protected:
     void SetUp() override {
         ServiceEstateTest::SetUp();
+        // The common database's clock: the recorded date must not depend on when the test runs.
+        gEmbeddedClock = [] { return QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59)); };
         addService({.co = "001", .branch = "002", .category = "EAST"});
         addService({.co = "003", .branch = "001", .category = "WEST"});
         addService({.co = "002", .branch = "001", .category = "EAST"});
@@ -169,7 +172,7 @@ TEST_F(StartUpTest, SuccessfulStartUpLogsRecordsTheVersionAndFillsThePanels) {
     const auto row = estate::rows(commonDb, "SELECT Version, LastPCName, Lastupd FROM vcVersions").value(0);
     EXPECT_EQ(row.value("Version").toString(), sm_Version());
     EXPECT_EQ(row.value("LastPCName").toString(), gPCName);
-    EXPECT_EQ(row.value("Lastupd").toString(), QDate::currentDate().toString("yyyy/MM/dd"));
+    EXPECT_EQ(row.value("Lastupd").toString(), QString("2024/02/29"));
 }
 
 TEST_F(StartUpTest, MissingSettingsFileClosesQuietly) {
@@ -251,8 +254,7 @@ TEST_F(StartUpTest, FailedVersionUpdateLeavesTheStatementInTheErrorFile) {
     EXPECT_TRUE(host.closeRequested);
     EXPECT_EQ(readProgramFile("CMNSQLError.TXT").trimmed(),
               "UPDATE vcVersions SET [Version] = '" + sm_Version() + "',[LastPCName] = '" + gPCName +
-                  "',[Lastupd] = '" + QDate::currentDate().toString("yyyy/MM/dd") +
-                  "' WHERE [PgmName] = 'Morvelintaxis' ;");
+                  "',[Lastupd] = '" + QString("2024/02/29") + "' WHERE [PgmName] = 'Morvelintaxis' ;");
 }
 
 TEST_F(StartUpTest, VersionThatIsNotANumberEndsStartUpWithAConversionError) {

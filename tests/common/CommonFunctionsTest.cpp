@@ -1,9 +1,9 @@
+#include "common/SysDataModel.h"
 #include "common/SysFuncGlobal.h"
 #include "common/SysFuncKorvane.h"
 #include "common/SysLoadCommon.h"
 #include "common/SysLoadData.h"
 #include "common/SysMachine.h"
-#include "context/SysDataModel.h"
 #include "db/DataUCMN.h"
 #include "db/DataUKRV.h"
 #include "db/SqlValues.h"
@@ -12,6 +12,8 @@
 #include "support/Estate.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -92,8 +94,16 @@ TEST_F(CommonFunctionsTest, GetParamIgnoresLetterCaseAndReturnsTheFirstMatch) {
 TEST_F(CommonFunctionsTest, VersionAndMachine) {
     EXPECT_EQ(sm_FormatVersion(15, 22, 41), QStringLiteral("15.22.41"));
     EXPECT_EQ(sm_FormatVersion(2, 5, 9), QStringLiteral("2.05.09"));
-    EXPECT_EQ(sm_Version(),
-              sm_FormatVersion(KORVANE_VERSION_MAJOR, KORVANE_VERSION_MINOR, KORVANE_VERSION_PATCH));
+    EXPECT_EQ(sm_FormatVersion(1, 123, 7), QStringLiteral("1.123.07"));
+    // The version the build declares, written in the program's form.
+    QFile cmake(QStringLiteral(KORVANE_SOURCE_DIR "/CMakeLists.txt"));
+    ASSERT_TRUE(cmake.open(QIODevice::ReadOnly));
+    const auto declared = QRegularExpression(QStringLiteral(R"(project\(\w+ VERSION (\d+)\.(\d+)\.(\d+))"))
+                              .match(QString::fromUtf8(cmake.readAll()));
+    ASSERT_TRUE(declared.hasMatch());
+    EXPECT_EQ(sm_Version(), declared.captured(1) + QLatin1Char('.') +
+                                declared.captured(2).rightJustified(2, u'0') + QLatin1Char('.') +
+                                declared.captured(3).rightJustified(2, u'0'));
     EXPECT_LE(sm_GetPCName().size(), 20);
     EXPECT_FALSE(sm_GetPCName().isEmpty());
 }

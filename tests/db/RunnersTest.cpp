@@ -5,6 +5,9 @@
 #include "db/SqlValues.h"
 #include "support/Estate.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 class RunnersTest : public EstateTest {
@@ -54,6 +57,21 @@ TEST_F(RunnersTest, FailingStatementRollsBackTheWholeBatch) {
         EXPECT_TRUE((gData->*c.runner)(1));
         EXPECT_EQ(estate::scalar(*c.db, QStringLiteral("SELECT COUNT(*) FROM POSVIPStores")).toInt(), 1);
     }
+}
+
+TEST_F(RunnersTest, UnwritableErrorFileIsLoggedAndTheDatabaseErrorStillReported) {
+    // A plain file where the error folder should be: neither the folder nor the file can be made.
+    ASSERT_TRUE(QDir(gEXEPath + QStringLiteral("SQL")).removeRecursively());
+    QFile blocker(gEXEPath + QStringLiteral("SQL"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    sfg_AddSQL(QStringLiteral("INSERT INTO NoSuchTable ( [CO] ) VALUES ( 'A')"), QStringLiteral("NEW"));
+    EXPECT_FALSE(gData->krv_ExecSQL(1));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("SQL Error\r")));
+    EXPECT_TRUE(host.messages[0].text.contains(QStringLiteral("NoSuchTable")));
+    ASSERT_EQ(host.logLines.size(), 1);
+    EXPECT_TRUE(host.logLines[0].contains(QStringLiteral("SQLError-Korvane.TXT")));
 }
 
 TEST_F(RunnersTest, EmptyBatchSendsNothing) {

@@ -4,6 +4,7 @@
 #include "db/platform/PlatformSettings.h"
 #include "support/Estate.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -152,27 +153,38 @@ TEST_F(TsqlDialectTest, MissingFileIsAConnectionFailureAndStaysMissing) {
 TEST_F(TsqlDialectTest, WaitsForAnotherWritersLockAndUsesWal) {
     EXPECT_EQ(estate::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     std::atomic<bool> locked{false};
+    bool tillWrote = false;
     std::thread till([&] {
         {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("till"));
             other.setDatabaseName(db);
             other.open();
             QSqlQuery q(other);
-            q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            q.exec(QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('T', '1')"));
+            tillWrote = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                        q.exec(QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('T', '1')"));
             locked = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            q.exec(QStringLiteral("COMMIT"));
+            tillWrote = q.exec(QStringLiteral("COMMIT")) && tillWrote;
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("till"));
     });
     while (!locked)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QElapsedTimer waited;
+    waited.start();
     EXPECT_NO_THROW(
         conn().executeBatch(QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('S', '2') ;")));
+    const qint64 ms = waited.elapsed();
     till.join();
-    EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPStores")).toInt(), 2);
+    ASSERT_TRUE(tillWrote) << "the other writer never held the lock";
+    // The batch ran only once the other writer had committed: it waited, and its row comes second.
+    EXPECT_GE(ms, 300);
+    EXPECT_EQ(
+        estate::scalar(db, QStringLiteral("SELECT group_concat(CO, '') FROM (SELECT CO FROM POSVIPStores "
+                                          "ORDER BY RecID)"))
+            .toString(),
+        QStringLiteral("TS"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/SysMachine.h"
 #include "db/SqlValues.h"
 #include "db/SysSettings.h"
+#include "db/platform/PlatformSettings.h"
 #include "estate/DemoScenario.h"
 #include "estate/EstateCreate.h"
 #include "estate/EstateDb.h"
@@ -34,6 +35,16 @@ estate::EstateOptions smallOptions(bool demo) {
 
 class EstateToolTest : public ::testing::Test {
 protected:
+    // Estates are dated by the machine clock the tests set, not by the day the test runs.
+    void SetUp() override {
+        const QDateTime now(QDate(2024, 2, 29), QTime(23, 59, 59));
+        gMachineClock = [now] { return now; };
+        gEmbeddedClock = [now] { return now; };
+    }
+    void TearDown() override {
+        gMachineClock = nullptr;
+        gEmbeddedClock = nullptr;
+    }
     QString create(bool demo) {
         const QString path = tmp.filePath(u"estate"_s);
         estate::createEstate(path, smallOptions(demo));
@@ -354,7 +365,7 @@ TEST_F(EstateToolTest, DemoEnrolsAMemberAtStoreOneWithCategoriesAndCards) {
     ASSERT_EQ(enrolled, 100004);
     const QString store = db(estate, u"store01.db"_s);
     EXPECT_EQ(count(store, u"SELECT COUNT(*) FROM POSVIPMembers WHERE VIPNo = ? AND DateJoined = ?"_s,
-                    {enrolled, sfg_DateToStr(QDate::currentDate())}),
+                    {enrolled, u"2024/02/29"_s}),
               1);
     EXPECT_EQ(count(store, u"SELECT COUNT(*) FROM POSVIPMemCats WHERE VIPNo = ?"_s, {enrolled}), 2);
     EXPECT_EQ(count(store, u"SELECT COUNT(*) FROM POSVIPMemCards WHERE VIPNo = ?"_s, {enrolled}), 1);

@@ -1,14 +1,15 @@
 #include "app/gui/MainWindow.h"
-#include "app/CloseRequest.h"
 #include "app/MAIN000.h"
 #include "app/gui/CMN001Dialog.h"
 #include "app/gui/GuiHost.h"
+#include "base/CloseRequest.h"
 #include "common/SysMachine.h"
 #include "db/DataUCMN.h"
 #include "support/ServiceEstate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -168,8 +169,11 @@ protected:
         bool finished = false;
         QObject::connect(window.get(), &MainWindow::startUpFinished, [&finished] { finished = true; });
         window->show();
-        while (!finished)
+        QElapsedTimer waited;
+        waited.start();
+        while (!finished && waited.elapsed() < 30000)
             QApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(finished) << "start-up did not finish within 30 s";
     }
     bool shown(const char *name) { return window->control(name)->isVisible(); }
     QString log() { return qobject_cast<QPlainTextEdit *>(window->control("memNotes"))->toPlainText(); }

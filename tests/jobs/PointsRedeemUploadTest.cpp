@@ -1,4 +1,5 @@
 #include "jobs/PointsRedeemEstate.h"
+#include "queue/SysTrigRecords.h"
 
 #include <functional>
 #include <ostream>

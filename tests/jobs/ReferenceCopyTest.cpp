@@ -1,4 +1,5 @@
 #include "jobs/ReferenceEstate.h"
+#include "queue/SysTrigRecords.h"
 
 #include <ostream>
 

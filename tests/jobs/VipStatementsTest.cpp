@@ -19,30 +19,46 @@ protected:
     }
 };
 
-TEST_F(VipStatementsTest, ColumnListsNameEveryColumnOnce) {
+TEST_F(VipStatementsTest, ColumnListsNameColumnsOfTheirTableOnce) {
+    // Every constant list is checked against the table it is written to, as the schema declares it.
     struct Case {
-        const char *name;
-        const QString &list;
-        qsizetype count;
-        const char *first, *last;
+        const char *table;
+        QStringList names;
+        bool wholeTable; // every column but RecID, in the schema's order
     };
     const std::vector<Case> cases{
-        {"members up", VipColumns::MembersUp, 27, "CO", "DTOMacID"},
-        {"members down", VipColumns::MembersDown, 27, "CO", "VendorCardNo"},
-        {"categories", VipColumns::MemCats, 7, "CO", "DTOMacID"},
-        {"cards", VipColumns::MemCards, 9, "CO", "DTOMacID"},
-        {"documents", VipColumns::Docs, 19, "CO", "Points"},
-        {"transactions", VipColumns::Txan, 14, "CO", "SourceBranch"},
+        {"GSMVIPMembers", vip_ColumnNames(VipColumns::MembersUp), false},
+        {"POSVIPMembers", vip_ColumnNames(VipColumns::MembersDown), false},
+        {"POSVIPMemCats", vip_ColumnNames(VipColumns::MemCats), false},
+        {"POSVIPMemCards", vip_ColumnNames(VipColumns::MemCards), false},
+        {"POSVIPDocs", vip_ColumnNames(VipColumns::Docs), false},
+        {"POSVIPTxan", vip_ColumnNames(VipColumns::Txan), false},
+        {"GSMVIPTxan", vip_ColumnNames(VipColumns::TxanDocUp), false},
+        {"POSVIPTxan", vip_ColumnNames(VipColumns::TxanDocDown), false},
+        {"GSMVIPDocs", vip_ColumnNames(VipColumns::DocsRedeem), false},
+        {"POSVIPTxan", VipColumns::TxanRedeemUpdate, false},
+        {"POSVIPDocs", VipColumns::DocKey, false},
+        {"POSVIPDocs", VipColumns::DocUpdate, false},
+        {"GSMVIPMembers", VipColumns::MemberUpdateUp, false},
+        {"POSVIPMembers", VipColumns::MemberUpdateDown, false},
+        {"POSVIPTxan", VipColumns::TxanUpdateDown, false},
+        {"DOCHeader", VipColumns::DocHeaderColumns, true},
+        {"DOCDetails", VipColumns::DocDetailsColumns, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        QStringList names = vip_ColumnNames(c.list);
-        EXPECT_EQ(names.size(), c.count);
-        EXPECT_EQ(names.removeDuplicates(), 0);
-        EXPECT_EQ(names.first(), QLatin1String(c.first));
-        EXPECT_EQ(names.last(), QLatin1String(c.last));
+        SCOPED_TRACE(c.table);
+        QStringList columns;
+        for (const auto &row :
+             estate::rows(store, QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(c.table))))
+            columns << row.value(QStringLiteral("name")).toString();
+        ASSERT_FALSE(columns.isEmpty());
+        for (const QString &name : c.names)
+            EXPECT_TRUE(columns.contains(name, Qt::CaseInsensitive)) << name.toStdString();
+        QStringList unique = c.names;
+        EXPECT_EQ(unique.removeDuplicates(), 0);
+        if (c.wholeTable)
+            EXPECT_EQ(c.names, columns.mid(1));
     }
-    EXPECT_EQ(VipColumns::DocUpdate.size(), 14);
 }
 
 TEST_F(VipStatementsTest, RowValuesAreQuotedByKind) {

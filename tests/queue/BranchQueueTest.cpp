@@ -1,7 +1,8 @@
-#include "app/CloseRequest.h"
+#include "base/CloseRequest.h"
 #include "db/platform/DbError.h"
 #include "queue/QueueEstate.h"
 #include "queue/SysICSSVIPJobTable.h"
+#include "queue/SysTrigRecords.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
 #include "db/SqlValues.h"
 #include "db/platform/PlatformSettings.h"

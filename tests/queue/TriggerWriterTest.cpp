@@ -1,8 +1,15 @@
 #include "db/SqlBatch.h"
 #include "queue/QueueEstate.h"
 #include "queue/SysSvrTrig.h"
+#include "queue/SysTrigRecords.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
+#include <map>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -83,16 +90,49 @@ TEST_F(TriggerWriterTest, ValidationStopsAtTheFirstBlankCode) {
     }
 }
 
-TEST_F(TriggerWriterTest, InitVarsEmptiesTheWholeRecord) {
-    for (QString *s : {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1,
-                       &svr_PriceCode, &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2,
-                       &svr_Text3, &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg, &svr_ReturnSQL})
-        *s = QStringLiteral("x");
+TEST_F(TriggerWriterTest, InitVarsEmptiesEveryFieldOfTheRecord) {
+    const std::map<QString, QString *> fields{{u"CO"_s, &svr_CO},
+                                              {u"Branch"_s, &svr_Branch},
+                                              {u"TxTp"_s, &svr_TxTp},
+                                              {u"StockCode"_s, &svr_StockCode},
+                                              {u"LinkCode"_s, &svr_LinkCode},
+                                              {u"Description1"_s, &svr_Description1},
+                                              {u"PriceCode"_s, &svr_PriceCode},
+                                              {u"Account"_s, &svr_Account},
+                                              {u"SubAccount"_s, &svr_SubAccount},
+                                              {u"DocNo"_s, &svr_DocNo},
+                                              {u"Text1"_s, &svr_Text1},
+                                              {u"Text2"_s, &svr_Text2},
+                                              {u"Text3"_s, &svr_Text3},
+                                              {u"APIRequest"_s, &svr_APIRequest},
+                                              {u"APIResponse"_s, &svr_APIResponse},
+                                              {u"ReturnMsg"_s, &svr_ReturnMsg},
+                                              {u"ReturnSQL"_s, &svr_ReturnSQL}};
+    // The record as its header declares it: a field added there must be added here too.
+    QFile header(QStringLiteral(KORVANE_SOURCE_DIR "/src/queue/SysSvrTrig.h"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    QStringList declared;
+    for (const auto &m : QRegularExpression(QStringLiteral(R"(inline QString svr_(\w+);)"))
+                             .globalMatch(QString::fromUtf8(header.readAll())))
+        declared << m.captured(1);
+    QStringList known;
+    for (const auto &[name, field] : fields)
+        known << name;
+    declared.sort();
+    EXPECT_EQ(declared, known);
+    // Every field but the statement is a column of the queue table.
+    QStringList columns;
+    for (const auto &row : estate::rows(store, u"PRAGMA table_info(SVRTrig)"_s))
+        columns << row.value(u"name"_s).toString();
+    for (const auto &[name, field] : fields)
+        if (name != u"ReturnSQL"_s)
+            EXPECT_TRUE(columns.contains(name)) << name.toStdString();
+
+    for (const auto &[name, field] : fields)
+        *field = u"x"_s;
     svrtrig_InitVars();
-    for (QString *s : {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1,
-                       &svr_PriceCode, &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2,
-                       &svr_Text3, &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg, &svr_ReturnSQL})
-        EXPECT_TRUE(s->isEmpty());
+    for (const auto &[name, field] : fields)
+        EXPECT_TRUE(field->isEmpty()) << name.toStdString();
 }
 
 class StoreFanOutTest : public QueueEstate {

@@ -1,9 +1,10 @@
 #include "support/ProcessState.h"
 
-#include "app/CloseRequest.h"
-#include "app/SysServerUtils.h"
+#include "app/SysICSSVIPServiceJobs.h"
+#include "base/CloseRequest.h"
+#include "base/SysServerUtils.h"
+#include "common/SysDataModel.h"
 #include "common/SysFuncGlobal.h"
-#include "context/SysDataModel.h"
 #include "context/SysLoadParams.h"
 #include "context/SysLogIn.h"
 #include "db/SqlBatch.h"
@@ -19,6 +20,7 @@
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysSvrTrig.h"
+#include "queue/SysTrigRecords.h"
 
 void resetProcessState() {
     for (QString *s :
@@ -81,8 +83,7 @@ void resetProcessState() {
           &SysICSS_VIP_DownloadItemRedeem::vipvri_VIPNo, &SysICSS_VIP_DownloadItemRedeem::vipvri_DocNo,
           &SysICSS_VIP_DownloadItemRedeem::vipvri_TxTp, &SysICSS_VIP_DownloadItemRedeem::vipvri_ReturnMsg})
         s->clear();
-    sicssVIP_HQ_Jobs = sicssVIP_HQ_ServiceJobs();
-    sicssVIP_LOCAL_Jobs = sicssVIP_LOCAL_ServiceJobs();
+    sicssVIP_InstallServiceJobs();
 
     for (QString *s : {&gCOName,       &gCOBusAdd1,
                        &gCOBusAdd2,    &gCOBusAdd3,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UiHost.h"
+#include "base/UiHost.h"
 
 #include <QMap>
 #include <QRegularExpression>

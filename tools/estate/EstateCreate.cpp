@@ -1,5 +1,6 @@
 #include "estate/EstateCreate.h"
 
+#include "base/SysGlobals.h"
 #include "estate/CommonSeed.h"
 #include "estate/CompanySeed.h"
 #include "estate/DemoScenario.h"
@@ -72,7 +73,7 @@ QStringList createEstate(const QString &dir, const EstateOptions &options) {
     if (!QDir().mkpath(dir))
         refuse(u"cannot create the folder "_s + dir);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = gMachineClock ? gMachineClock().date() : QDate::currentDate();
     QList<int> stores;
     for (int store = 1; store <= options.stores; ++store)
         stores << store;

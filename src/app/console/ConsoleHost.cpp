@@ -1,6 +1,6 @@
 #include "app/console/ConsoleHost.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

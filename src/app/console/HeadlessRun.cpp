@@ -4,8 +4,8 @@
 #include "app/MAIN000.h"
 #include "app/ServiceScope.h"
 #include "app/StopSignals.h"
-#include "app/SysServerUtils.h"
 #include "app/console/ConsoleHost.h"
+#include "base/SysServerUtils.h"
 #include "db/DataUCMN.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ActivityLogFile.h"
-#include "app/UiHost.h"
+#include "base/UiHost.h"
 
 class MainWindow;
 

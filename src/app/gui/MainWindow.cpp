@@ -1,8 +1,8 @@
 #include "app/gui/MainWindow.h"
 
-#include "app/CloseRequest.h"
 #include "app/MAIN000.h"
-#include "app/UiHost.h"
+#include "base/CloseRequest.h"
+#include "base/UiHost.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>

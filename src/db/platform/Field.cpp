@@ -1,9 +1,12 @@
 #include "db/platform/Field.h"
 
-#include "db/SqlValues.h"
 #include "db/platform/DbError.h"
+#include "db/platform/FloatText.h"
 
 #include <QDateTime>
+
+#include <cmath>
+#include <limits>
 
 bool Field::isNull() const {
     return !m_value.isValid() || m_value.isNull();
@@ -35,24 +38,47 @@ QString Field::asString() const {
     return text;
 }
 
+namespace {
+
+// A double that is whole and inside the 64-bit range; text and double values take the same test.
+bool wholeLargeInt(double d, qint64 &out) {
+    // 2^63 is the first double above the range; every double below it converts exactly.
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(d) || d != std::trunc(d) || d < -limit || d >= limit)
+        return false;
+    out = static_cast<qint64>(d);
+    return true;
+}
+
+} // namespace
+
 qint64 Field::asLargeInt() const {
     if (isNull())
         return 0;
-    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float)
-        return static_cast<qint64>(m_value.toDouble());
-    const QString text = m_value.toString().trimmed();
+    qint64 v = 0;
     bool ok = false;
-    const qint64 v = text.toLongLong(&ok);
-    if (ok)
-        return v;
-    const double d = text.toDouble(&ok);
-    if (ok && d == static_cast<double>(static_cast<qint64>(d)))
-        return static_cast<qint64>(d);
-    throw DbError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, m_name));
+    QString text;
+    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float) {
+        ok = wholeLargeInt(m_value.toDouble(), v);
+        text = sfg_FloatToStr(m_value.toDouble());
+    } else {
+        text = m_value.toString().trimmed();
+        v = text.toLongLong(&ok);
+        if (!ok) {
+            const double d = text.toDouble(&ok);
+            ok = ok && wholeLargeInt(d, v);
+        }
+    }
+    if (!ok)
+        throw DbError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, m_name));
+    return v;
 }
 
 int Field::asInteger() const {
-    return static_cast<int>(asLargeInt());
+    const qint64 v = asLargeInt();
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw DbError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v).arg(m_name));
+    return static_cast<int>(v);
 }
 
 double Field::asFloat() const {

@@ -13,7 +13,8 @@ public:
         : m_name(std::move(name)), m_value(std::move(value)), m_decimal(isDecimal) {}
 
     QString asString() const;
-    // Throws DbError when the value is not a whole number.
+    // Throw DbError when the value is not a whole number or does not fit the type, whether it
+    // arrived as a number or as text.
     int asInteger() const;
     qint64 asLargeInt() const;
     // Throws DbError when the value is not a number.

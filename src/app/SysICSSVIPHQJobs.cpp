@@ -1,4 +1,4 @@
-#include "queue/SysICSSVIPJobTable.h"
+#include "app/SysICSSVIPServiceJobs.h"
 
 #include "jobs/SysICSS_GSMVIPCardTypes.h"
 #include "jobs/SysICSS_GSMVIPCategories.h"

@@ -1,27 +1,14 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
-
-// Activity log.
-
-enum TLogMessageType { lmtInformation = 0, lmtWarning = 1, lmtError = 2 };
-enum TLogDirection { ldNone = 0, ldIn = 1, ldOut = 2 };
-
-// The log line for a message at the given local time:
-// type prefix + direction prefix + "[MM/dd-HH:mm:ss]  " + message.
-QString syss_FormatMemoLine(const QString &xMessage, TLogMessageType type, TLogDirection direction,
-                            const QDateTime &at);
-
-// Appends one line to the activity log and lets the window handle pending events.
-void syss_WriteMemo(const QString &xMessage, TLogMessageType LogMessageType, TLogDirection LogDirection);
+#include <QtGlobal>
 
 // Trigger records: the SVRTrig row a pass is processing, from which its job reads its keys and
 // into which a failing job writes its reason (ReturnMsg) and a succeeding job its status. Each
 // field is filled from the column of the same name; the values stay until the next row.
 
 // Head-office pass: read by the download jobs.
-inline int sysb_RecID = 0;
+inline qint64 sysb_RecID = 0;
 inline QString sysb_Status;
 inline QString sysb_CO;
 inline QString sysb_Branch;
@@ -41,7 +28,7 @@ inline QString sysb_APIRequest;
 inline QString sysb_APIResponse;
 
 // Branch pass: read by the upload jobs.
-inline int sysh_RecID = 0;
+inline qint64 sysh_RecID = 0;
 inline QString sysh_Status;
 inline QString sysh_CO;
 inline QString sysh_Branch;

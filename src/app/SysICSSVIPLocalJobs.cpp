@@ -1,12 +1,13 @@
-#include "queue/SysICSSVIPJobTable.h"
+#include "app/SysICSSVIPServiceJobs.h"
 
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 #include "jobs/SysICSS_VIP_PushNotice.h"
 #include "jobs/SysICSS_VIP_UploadDocuments.h"
 #include "jobs/SysICSS_VIP_UploadItemRedeem.h"
 #include "jobs/SysICSS_VIP_UploadMembers.h"
 #include "jobs/SysICSS_VIP_Upload_ALL_Members.h"
 #include "jobs/SysICSS_VIP_Upload_PointsRedeem.h"
+#include "queue/SysTrigRecords.h"
 
 std::vector<TLocalJob> sicssVIP_LOCAL_ServiceJobs() {
     return {

@@ -1,6 +1,6 @@
-#include "app/SysServerUtils.h"
+#include "base/SysServerUtils.h"
 
-#include "app/UiHost.h"
+#include "base/UiHost.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "app/UiHost.h"
+#include "base/UiHost.h"
 
 namespace {
 
