@@ -1,0 +1,75 @@
+#include "TdsLink.h"
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace wire {
+
+namespace {
+constexpr size_t kHeader = 8;
+constexpr uint8_t kEndOfMessage = 0x01;
+} // namespace
+
+bool TdsLink::readFull(uint8_t *buf, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::recv(m_fd, buf + got, n - got, 0);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        got += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+std::optional<Message> TdsLink::read() {
+    Message m;
+    for (;;) {
+        uint8_t h[kHeader];
+        if (!readFull(h, kHeader))
+            return std::nullopt;
+        const size_t length = (static_cast<size_t>(h[2]) << 8) | h[3];
+        if (length < kHeader)
+            return std::nullopt;
+        const size_t start = m.body.size();
+        m.body.resize(start + length - kHeader);
+        if (!readFull(m.body.data() + start, length - kHeader))
+            return std::nullopt;
+        m.type = h[0];
+        if (h[1] & kEndOfMessage)
+            return m;
+    }
+}
+
+bool TdsLink::write(uint8_t type, const Bytes &body) {
+    const size_t room = m_packetSize - kHeader;
+    size_t off = 0;
+    uint8_t packetId = 1;
+    do {
+        const size_t n = std::min(room, body.size() - off);
+        const bool last = off + n >= body.size();
+        Bytes packet;
+        packet.reserve(kHeader + n);
+        const size_t length = kHeader + n;
+        packet.insert(packet.end(),
+                      {type, static_cast<uint8_t>(last ? kEndOfMessage : 0),
+                       static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 0, 0, packetId++, 0});
+        packet.insert(packet.end(), body.begin() + static_cast<long>(off),
+                      body.begin() + static_cast<long>(off + n));
+        size_t sent = 0;
+        while (sent < packet.size()) {
+            const ssize_t w = ::send(m_fd, packet.data() + sent, packet.size() - sent, MSG_NOSIGNAL);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            sent += static_cast<size_t>(w);
+        }
+        off += n;
+    } while (off < body.size());
+    return true;
+}
+
+} // namespace wire

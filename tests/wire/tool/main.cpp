@@ -1,0 +1,54 @@
+// korvane-wire: the test endpoint as a program. Prints the port it listens on, serves until
+// SIGTERM or SIGINT.
+#include "endpoint/WireEndpoint.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Test-only SQL Server endpoint (TDS 7.4) over SQLite files."));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port on 127.0.0.1 (0: a free one)."), QStringLiteral("n"),
+                                  QStringLiteral("0"));
+    const QCommandLineOption dir(QStringLiteral("dir"),
+                                 QStringLiteral("Folder of the database files <name>.sqlite."),
+                                 QStringLiteral("folder"), QStringLiteral("."));
+    const QCommandLineOption codepage(QStringLiteral("codepage"),
+                                      QStringLiteral("Code page of non-Unicode text (default 1252)."),
+                                      QStringLiteral("page"), QStringLiteral("1252"));
+    const QCommandLineOption create(
+        QStringLiteral("create"),
+        QStringLiteral("Create database NAME from a T-SQL schema file first (NAME=FILE)."),
+        QStringLiteral("name=file"));
+    parser.addOptions({port, dir, codepage, create});
+    parser.process(app);
+
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    try {
+        wire::WireEndpoint endpoint(parser.value(dir), parser.value(codepage).toInt());
+        for (const QString &spec : parser.values(create))
+            endpoint.createDatabase(spec.section(QLatin1Char('='), 0, 0), spec.section(QLatin1Char('='), 1));
+        endpoint.start(static_cast<uint16_t>(parser.value(port).toUInt()));
+        std::printf("%u\n", endpoint.port());
+        std::fflush(stdout);
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        endpoint.stop();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "korvane-wire: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
