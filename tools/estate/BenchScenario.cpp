@@ -23,6 +23,27 @@ QString memberInTurn(int store, int k, int members) {
     return QString::number(memberNo(store, k % members + 1));
 }
 
+// What the source side changed since the other side last heard, so that every update a transfer
+// makes shows in the rows: a new phone number, a category and a card re-stamped or re-issued,
+// a point more on every sale.
+void changeSource(Database &db, Side side) {
+    db.exec(u"UPDATE %1 SET [CellNo] = '083' || substr([CellNo], 4), [DTOTime] = '12:00:00'"_s.arg(
+        vipTable(side, u"Members"_s)));
+    db.exec(u"UPDATE %1 SET [DTOTime] = '12:00:00'"_s.arg(vipTable(side, u"MemCats"_s)));
+    db.exec(u"UPDATE %1 SET [NewCardNo] = [NewCardNo] || 'R', [DTOTime] = '12:00:00'"_s.arg(
+        vipTable(side, u"MemCards"_s)));
+    for (const QString &table : {u"Docs"_s, u"Txan"_s})
+        db.exec(u"UPDATE %1 SET [Points] = [Points] + 1"_s.arg(vipTable(side, table)));
+}
+
+// What the target side has not heard of at all, so that the inserts show too: every tenth member
+// and the history of every other member.
+void dropFromTarget(Database &db, Side side) {
+    db.exec(u"DELETE FROM %1 WHERE [VIPNo] % 10 = 0"_s.arg(vipTable(side, u"Members"_s)));
+    for (const QString &table : {u"MemCats"_s, u"MemCards"_s, u"Docs"_s, u"Txan"_s})
+        db.exec(u"DELETE FROM %1 WHERE [VIPNo] % 2 = 0"_s.arg(vipTable(side, table)));
+}
+
 } // namespace
 
 Bench benchByName(const QString &name) {
@@ -73,7 +94,11 @@ void seedBenchHeadOffice(Database &hq, const EstateOptions &options, const QDate
                           by);
         break;
     case Bench::FullDownload:
+        changeSource(hq, Side::HeadOffice);
         insertTrigger(hq, kBenchStore, {u"VIPALM"_s, {}, {}, {}, {}, {}}, by);
+        break;
+    case Bench::FullUpload:
+        dropFromTarget(hq, Side::HeadOffice);
         break;
     default:
         break;
@@ -84,12 +109,27 @@ void seedBenchStore(Database &db, const EstateOptions &options, int store, const
     if (store != kBenchStore)
         return;
     const Stamp by = tillStamp(store, today);
-    if (options.bench == Bench::MemberUpload)
+    switch (options.bench) {
+    case Bench::CardTypes:
+        // The store lacks a card type head office has: each download brings it.
+        db.exec(u"DELETE FROM POSVIPCardTypes WHERE [CardType] = 'PLT'"_s);
+        break;
+    case Bench::MemberUpload:
+        changeSource(db, Side::Store);
         for (int k = 0; k < options.count; ++k)
             insertTrigger(db, store, {u"VIPVMU"_s, {}, {}, memberInTurn(store, k, options.members), {}, {}},
                           by);
-    else if (options.bench == Bench::FullUpload)
+        break;
+    case Bench::FullUpload:
+        changeSource(db, Side::Store);
         insertTrigger(db, store, {u"VIPBUM"_s, {}, {}, {}, {}, {}}, by);
+        break;
+    case Bench::FullDownload:
+        dropFromTarget(db, Side::Store);
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace estate

@@ -9,10 +9,13 @@
 
 // The benchmark workloads: pending triggers for store 1 only (the benchmark runs the service on
 // that one service row), sized by EstateOptions::count.
-//   CardTypes       count "GSMVCT" at head office: a card-type download, three rows each;
-//   MemberDownload  count "VIPVMX" at head office for the members of store 2, in turn;
-//   MemberUpload    count "VIPVMU" in store 1's queue for its own members, in turn, each fanned out
-//                   to every other store of the store list (--listed-stores);
+// The side a workload reads from has changed its members since the other side last heard, and the
+// side it writes to lacks some rows, so that what the service writes shows in the rows it leaves.
+//   CardTypes       count "GSMVCT" at head office: a card-type download, three rows each (the
+//                   store lacks one);
+//   MemberDownload  count "VIPVMX" at head office for the members of store 2 (new to store 1), in turn;
+//   MemberUpload    count "VIPVMU" in store 1's queue for its own (changed) members, in turn, each
+//                   fanned out to every other store of the store list (--listed-stores);
 //   FullUpload      one "VIPBUM" in store 1's queue; store 1 holds the members of every store, as
 //                   after a full download, so the upload walks stores x members members;
 //   FullDownload    one "VIPALM" at head office: every member of head office into store 1.
