@@ -1,6 +1,7 @@
 #include "estate/EstateCreate.h"
 
 #include "base/SysGlobals.h"
+#include "estate/BenchScenario.h"
 #include "estate/CommonSeed.h"
 #include "estate/CompanySeed.h"
 #include "estate/DemoScenario.h"
@@ -31,6 +32,12 @@ void validate(const EstateOptions &options) {
         refuse(u"the number of members per store must be between 1 and %1"_s.arg(kMaxMembers));
     if (options.interval < 0)
         refuse(u"the interval cannot be negative"_s);
+    if (options.listedStores != 0 &&
+        (options.listedStores < options.stores || options.listedStores > kMaxListedStores))
+        refuse(u"the number of listed stores must be between the number of stores and %1"_s.arg(
+            kMaxListedStores));
+    if (const QString problem = benchProblem(options); !problem.isEmpty())
+        refuse(problem);
     for (const QString &file : {u"common.sql"_s, u"korvane.sql"_s})
         if (!QFileInfo(QDir(options.schemaDir).filePath(file)).isFile())
             refuse(u"no %1 in the schema folder %2"_s.arg(file, options.schemaDir));
@@ -77,6 +84,7 @@ QStringList createEstate(const QString &dir, const EstateOptions &options) {
     QList<int> stores;
     for (int store = 1; store <= options.stores; ++store)
         stores << store;
+    const int listed = options.listedStores == 0 ? options.stores : options.listedStores;
 
     writeSettings(folder.filePath(kSettingsFile));
     seed(folder.filePath(kCommonFile), options.schemaDir, u"common.sql"_s,
@@ -84,23 +92,26 @@ QStringList createEstate(const QString &dir, const EstateOptions &options) {
     seed(folder.filePath(kHeadOfficeFile), options.schemaDir, u"korvane.sql"_s, [&](Database &db) {
         seedCompany(db, stores, true, today);
         seedReferenceTables(db, Side::HeadOffice, true, today);
-        seedStoreList(db, Side::HeadOffice, options.stores);
+        seedStoreList(db, Side::HeadOffice, listed);
         seedRewardSchemes(db, stores, true, today);
         for (int store : stores)
             seedMembers(db, Side::HeadOffice, store, options.members, today);
         if (options.demo)
             seedDemoHeadOffice(db, options, today);
+        seedBenchHeadOffice(db, options, today);
     });
     // In the demo the stores are one reference change behind head office.
     for (int store : stores)
         seed(folder.filePath(storeFile(store)), options.schemaDir, u"korvane.sql"_s, [&](Database &db) {
             seedCompany(db, {store}, false, today);
             seedReferenceTables(db, Side::Store, !options.demo, today);
-            seedStoreList(db, Side::Store, options.stores);
+            seedStoreList(db, Side::Store, listed);
             seedRewardSchemes(db, {store}, !options.demo, today);
-            seedMembers(db, Side::Store, store, options.members, today);
+            for (int owner : memberStoresOf(options, store))
+                seedMembers(db, Side::Store, owner, options.members, today);
             if (options.demo)
                 seedDemoStore(db, options, store, today);
+            seedBenchStore(db, options, store, today);
         });
     return files;
 }

@@ -5,16 +5,25 @@
 // The naming rules of an estate, shared by the creator, the report, the tests and scripts/demo.
 namespace estate {
 
+// The benchmark workloads an estate can queue, all for store 1 (see BenchScenario.h).
+enum class Bench { None, CardTypes, MemberDownload, MemberUpload, FullUpload, FullDownload };
+
 // What `korvane-estate create` builds.
 struct EstateOptions {
     int stores = 3;
     int members = 5;  // members per store
     int interval = 1; // RunInterval0 of every service row, in seconds
     bool demo = false;
-    QString schemaDir; // folder holding common.sql and korvane.sql
+    Bench bench = Bench::None;
+    int count = 1;        // triggers a benchmark workload queues
+    int listedStores = 0; // stores in the loyalty store lists (the fan-out); 0: as many as stores
+    QString schemaDir;    // folder holding common.sql and korvane.sql
 };
 
 inline constexpr int kMaxStores = 999;
+// Stores a store list may name without a database of their own: four-digit branch codes.
+inline constexpr int kMaxListedStores = 9999;
+inline constexpr int kMaxBenchTriggers = 1000000;
 inline constexpr int kMaxMembers = 99998; // leaves room for the member the demo enrols
 
 inline const QString kCompany = QStringLiteral("01");

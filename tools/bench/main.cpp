@@ -1,0 +1,97 @@
+// korvane-handwritten: the benchmarked workloads of the replication service written straight on
+// the SQLite C API, as the yardstick the service is measured against. It drains store 01's two
+// queues of an estate made by `korvane-estate create ... --scenario bench-...` and leaves the same
+// rows the service would.
+#include "HandJobs.h"
+#include "HandQueue.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace {
+
+const char *const kUsage =
+    "usage: korvane-handwritten WORK ESTATE_DIR [--passes N]\n"
+    "WORK: card-types, member-download, full-download (head-office queue),\n"
+    "      member-upload, full-upload (store queue).\n"
+    "Each pass reads head office's queue for store 01 (200 rows at most) and then the store's own\n"
+    "queue, as one pass of the service over that store does; N passes (default 1).\n";
+
+using Job = void (*)(hand::Context &, const hand::Trigger &);
+
+// A head-office job that sets the status "9" itself leaves the pass no message to write; the
+// others get the pass's "Processed Successfully".
+struct Work {
+    const char *name;
+    Job headOffice;
+    Job local;
+    const char *headOfficeMessage;
+};
+
+const Work kWorks[] = {{"card-types", hand::cardTypesDownload, nullptr, "Processed Successfully"},
+                       {"member-download", hand::memberDownload, nullptr, ""},
+                       {"full-download", hand::fullMemberDownload, nullptr, ""},
+                       {"member-upload", nullptr, hand::memberUpload, ""},
+                       {"full-upload", nullptr, hand::fullMemberUpload, ""}};
+
+std::string machineName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    gethostname(name, sizeof name - 1);
+    return std::string(name).substr(0, 20);
+}
+
+std::string serviceVersion(const std::string &dir) {
+    hand::Db common(dir + "/common.db");
+    const hand::Rows rows =
+        common.read(common.prepare("SELECT Version FROM vcVersions WHERE PgmName = 'Morvelintaxis'"));
+    return rows.rows.empty() ? std::string() : rows.rows[0][0].s;
+}
+
+void run(const Work &work, const std::string &dir, int passes) {
+    const std::string co = "01", branch = "001";
+    hand::Db hq(dir + "/hq.db");
+    hand::Db store(dir + "/store01.db");
+    hand::Context c{hq, store, {serviceVersion(dir), machineName()}, {}};
+    for (int pass = 0; pass < passes; ++pass) {
+        for (const hand::Trigger &t : hand::pendingHeadOffice(hq, co, branch)) {
+            if (!work.headOffice)
+                throw std::runtime_error("head-office trigger " + t.txTp + " is not part of this work");
+            work.headOffice(c, t);
+            hand::closeHeadOffice(hq, t, c.writer, "9", work.headOfficeMessage);
+        }
+        for (const hand::Trigger &t : hand::pendingLocal(store, co, branch)) {
+            if (!work.local)
+                throw std::runtime_error("store trigger " + t.txTp + " is not part of this work");
+            work.local(c, t);
+            hand::closeLocal(store, t, "9", "Processed Successfully.");
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--passes") == 0)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const int passes = argc == 5 ? std::atoi(argv[4]) : 1;
+    for (const Work &work : kWorks) {
+        if (std::strcmp(work.name, argv[1]) != 0)
+            continue;
+        try {
+            run(work, argv[2], passes);
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "korvane-handwritten: %s\n", e.what());
+            return 1;
+        }
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
