@@ -1,8 +1,19 @@
 #include "estate/EstateLayout.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 namespace estate {
 
 QString defaultSchemaDir() {
+    // An installed tool has no source tree: its schema is installed beside it.
+    if (QCoreApplication::instance()) {
+        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/../share/korvane/sqlite"));
+        if (QFileInfo(installed).isDir())
+            return installed;
+    }
     return QStringLiteral(KORVANE_SOURCE_DIR "/schema/sqlite");
 }
 

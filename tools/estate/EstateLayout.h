@@ -36,7 +36,8 @@ inline const QString kSuite = QStringLiteral("KORVANE");
 inline const QString kServiceName = QStringLiteral("PLOXARD");
 inline const QString kProgramName = QStringLiteral("Morvelintaxis");
 
-// The folder of schema/sqlite in this source tree.
+// The schema/sqlite folder installed beside the running program (<prefix>/share/korvane/sqlite
+// for <prefix>/bin), else the one in this source tree.
 QString defaultSchemaDir();
 
 // Which side's loyalty tables: head office's "GSMVIP..." or a store's "POSVIP...".
