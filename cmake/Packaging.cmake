@@ -55,4 +55,4 @@ include(CPack)
 
 # Builds the package from this tree and checks what it installs.
 add_test(NAME package COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package/package_test.sh ${CMAKE_BINARY_DIR})
-set_tests_properties(package PROPERTIES TIMEOUT 300)
+set_tests_properties(package PROPERTIES TIMEOUT 300 RESOURCE_LOCK build_tree)

@@ -13,7 +13,10 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption screenshot(QStringLiteral("screenshot"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption help(QStringLiteral("help"));
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({ini, home, headless, passes, log, screenshot, help, version});
+    const QCommandLineOption failed(QStringLiteral("failed"));
+    const QCommandLineOption retry(QStringLiteral("retry"));
+    const QCommandLineOption retryAll(QStringLiteral("retry-all"));
+    parser.addOptions({ini, home, headless, passes, log, screenshot, help, version, failed, retry, retryAll});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -28,6 +31,18 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     result.help = parser.isSet(help);
     result.version = parser.isSet(version);
     result.words = parser.positionalArguments();
+    result.listFailed = parser.isSet(failed);
+    result.retryAll = parser.isSet(retryAll);
+    if (parser.isSet(retry)) {
+        while (!result.words.isEmpty() && result.words.first().trimmed() != QLatin1String("CO") &&
+               result.words.first().trimmed() != QLatin1String("CAT"))
+            result.retryIds << result.words.takeFirst().trimmed();
+        if (result.retryIds.isEmpty())
+            result.error =
+                QStringLiteral("--retry needs the IDs of the triggers to retry, as --failed lists them");
+    }
+    if (int(result.listFailed) + int(parser.isSet(retry)) + int(result.retryAll) > 1)
+        result.error = QStringLiteral("--failed, --retry and --retry-all cannot be combined");
     if (parser.isSet(passes)) {
         bool ok = false;
         result.passes = parser.value(passes).toInt(&ok);
@@ -57,6 +72,14 @@ QString commandLineHelp() {
         "  --log FILE         also append the activity log lines to FILE\n"
         "  --screenshot FILE  (window) save a picture of the window to FILE once start-up, and an AUTO\n"
         "                     run, have ended; then close\n"
+        "  --failed           list the failed (\"2\") triggers of both queues of the selected rows and "
+        "exit;\n"
+        "                     changes nothing\n"
+        "  --retry ID...      put the failed triggers with these IDs back to \"0\" (as --failed prints "
+        "them:\n"
+        "                     head-office:RecID or store:RecID, or a RecID that only one of them has) and "
+        "exit\n"
+        "  --retry-all        put every failed trigger of the selected rows back to \"0\" and exit\n"
         "  --help             show this text\n"
         "  --version          print the program version\n"
         "\n"

@@ -6,6 +6,8 @@
 // The program's command line:
 //   morvelintaxis [--ini FILE] [--home DIR] [--headless] [--passes N] [--log FILE]
 //                 [--screenshot FILE] [CO co branch [AUTO] | CAT category [AUTO]]
+//   morvelintaxis [--ini FILE] [--home DIR] --failed [CO co branch | CAT category]
+//   morvelintaxis [--ini FILE] [--home DIR] (--retry ID... | --retry-all) [CO co branch | CAT category]
 struct CommandLine {
     QString iniFile;
     QString homeDir;
@@ -15,6 +17,9 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     int passes = -1; // -1: until stopped
+    bool listFailed = false;
+    bool retryAll = false;
+    QStringList retryIds; // the words after --retry up to CO or CAT
     // The positional words, untouched (a leading blank stays).
     QStringList words;
     // Why the command line was refused; empty when it was understood.

@@ -17,8 +17,11 @@
 #include "db/SysSettings.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPControl.h"
+#include "queue/SysQueueCounters.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -35,6 +38,33 @@ const QString kDataModule = QStringLiteral("DataUCMN");
 TfrmMAIN000::TfrmMAIN000(QStringList arguments) : m_arguments(std::move(arguments)) {}
 
 void TfrmMAIN000::FormShow() {
+    if (!Open_Common())
+        return;
+    gEXETitle = slc_GetEXETitle(gEXEName);
+    uiHost().setTitle(gEXETitle);
+    gVersion = sm_Version();
+
+    if (!Check_EXE_Version()) {
+        sfg_ErrorDlg(QStringLiteral("000-01"), QStringLiteral("Version Checking Error") + gErrorMsg,
+                     QStringLiteral("MAIN000"), QStringLiteral("FormShow"));
+        sfg_SetCursor(QStringLiteral("RESET"));
+        uiHost().closeWindow();
+        return;
+    }
+
+    if (!Read_Services()) {
+        uiHost().closeWindow();
+        return;
+    }
+    m_servicesLoaded = true;
+
+    uiHost().setStatusPanel(1, QStringLiteral("Interval : ") + QString::number(sInterval) +
+                                   QStringLiteral(" Secs"));
+    uiHost().setStatusPanel(2, QStringLiteral("Version : ") + gVersion);
+    uiHost().processMessages();
+}
+
+bool TfrmMAIN000::Open_Common() {
     m_servicesLoaded = false;
     m_startupFailure.clear();
 
@@ -71,7 +101,7 @@ void TfrmMAIN000::FormShow() {
         m_startupFailure = QStringLiteral("Cannot read the settings file ") + sfg_SettingsFilePath();
         sfg_SetCursor(QStringLiteral("RESET"));
         uiHost().closeWindow();
-        return;
+        return false;
     }
 
     if (!cData->ConnectDB_Common()) {
@@ -79,32 +109,10 @@ void TfrmMAIN000::FormShow() {
             QStringLiteral("Not connected to the common database [") + gCmnDBName + QLatin1Char(']');
         sfg_SetCursor(QStringLiteral("RESET"));
         uiHost().closeWindow();
-        return;
+        return false;
     }
     syss_WriteMemo(QStringLiteral("Connected to Common DB"), lmtInformation, ldNone);
-
-    gEXETitle = slc_GetEXETitle(gEXEName);
-    uiHost().setTitle(gEXETitle);
-    gVersion = sm_Version();
-
-    if (!Check_EXE_Version()) {
-        sfg_ErrorDlg(QStringLiteral("000-01"), QStringLiteral("Version Checking Error") + gErrorMsg,
-                     QStringLiteral("MAIN000"), QStringLiteral("FormShow"));
-        sfg_SetCursor(QStringLiteral("RESET"));
-        uiHost().closeWindow();
-        return;
-    }
-
-    if (!Read_Services()) {
-        uiHost().closeWindow();
-        return;
-    }
-    m_servicesLoaded = true;
-
-    uiHost().setStatusPanel(1, QStringLiteral("Interval : ") + QString::number(sInterval) +
-                                   QStringLiteral(" Secs"));
-    uiHost().setStatusPanel(2, QStringLiteral("Version : ") + gVersion);
-    uiHost().processMessages();
+    return true;
 }
 
 bool TfrmMAIN000::Check_EXE_Version() {
@@ -209,6 +217,25 @@ bool TfrmMAIN000::Read_Services() {
     return false;
 }
 
+void TfrmMAIN000::reportRow(qint64 elapsedMs) {
+    sicssVIP_CountBacklog(sicssVIP_CO, sicssVIP_Branch);
+    syss_WriteMemo(sicssVIP_SummaryLine(sicssVIP_CO, sicssVIP_Branch, elapsedMs), lmtInformation, ldNone);
+    const TQueueCounters &ho = sicssVIP_HQ_Counters;
+    const TQueueCounters &st = sicssVIP_LOCAL_Counters;
+    uiHost().setStatusPanel(3, QStringLiteral("%1/%2  9: %3  2: %4  5: %5")
+                                   .arg(sicssVIP_CO, sicssVIP_Branch)
+                                   .arg(ho.processed + st.processed)
+                                   .arg(ho.failed + st.failed)
+                                   .arg(ho.noJob + st.noJob));
+    if (gMetricsFile.isEmpty())
+        return;
+    m_metrics.record(sicssVIP_CO, sicssVIP_Branch, ho, st, elapsedMs, QDateTime::currentDateTime());
+    QString error;
+    if (!m_metrics.write(gMetricsFile, error))
+        syss_WriteMemo(QStringLiteral("Cannot write the metrics file %1: %2").arg(gMetricsFile, error),
+                       lmtWarning, ldNone);
+}
+
 void TfrmMAIN000::FormActivate() {
     if (sSvrAuto == QLatin1String("AUTO"))
         btnStartClick();
@@ -253,6 +280,37 @@ bool TfrmMAIN000::Process_Service_Connections() {
     return true;
 }
 
+void TfrmMAIN000::Read_Service_Row(const Query &q) {
+    const auto text = [&q](const char *column) { return q.fieldByName(QLatin1String(column)).asString(); };
+    sKrvDBConnector = text("LocDBConnector");
+    sKrvHost = text("LocDBHost");
+    sKrvDBase = text("LocDBDBase");
+    sKrvUser = text("LocDBUser");
+    sKrvPswd = text("LocDBPswd");
+    sKrvStartTime = text("StartTime");
+    sKrvEndTime = text("EndTime");
+    sHQDBConnector = text("RemDBConnector");
+    sHQHost = text("RemDBHost");
+    sHQDBase = text("RemDBDBase");
+    sHQUser = text("RemDBUser");
+    sHQPswd = text("RemDBPswd");
+    sicssVIP_CO = text("CO");
+    sicssVIP_Branch = text("Branch");
+    gAppType = text("AppType");
+    gAppName = text("AppName");
+    gAppActive = text("AppActive");
+    gStoreURL = text("StoreURL");
+    gOAuthConsumerKey = text("OAuthConsumerKey");
+    gOAuthConsumerSecret = text("OAuthConsumerSecret");
+    gFileURL = text("FileURL");
+    gFileLocation = text("FileLocation");
+    gFTPHost = text("FTPHost");
+    gFTPUsername = text("FTPUsername");
+    gFTPPassword = text("FTPPassword");
+    gAppID = q.fieldByName(QStringLiteral("AppID")).asInteger();
+    gFTPPort = q.fieldByName(QStringLiteral("FTPPort")).asInteger();
+}
+
 bool TfrmMAIN000::Main_Process() {
     Query &q = cData->qryServices;
     if (!q.isActive() && !q.sql().isEmpty())
@@ -262,37 +320,8 @@ bool TfrmMAIN000::Main_Process() {
     const bool lastPass = m_passLimit >= 0 && m_passesDone + 1 >= m_passLimit;
     int row = 0;
     while (!q.eof() && !gCloseRequested) {
-        const auto text = [&q](const char *column) {
-            return q.fieldByName(QLatin1String(column)).asString();
-        };
-        sKrvDBConnector = text("LocDBConnector");
-        sKrvHost = text("LocDBHost");
-        sKrvDBase = text("LocDBDBase");
-        sKrvUser = text("LocDBUser");
-        sKrvPswd = text("LocDBPswd");
-        sKrvStartTime = text("StartTime");
-        sKrvEndTime = text("EndTime");
-        sHQDBConnector = text("RemDBConnector");
-        sHQHost = text("RemDBHost");
-        sHQDBase = text("RemDBDBase");
-        sHQUser = text("RemDBUser");
-        sHQPswd = text("RemDBPswd");
+        Read_Service_Row(q);
         const qint64 interval = q.fieldByName(QStringLiteral("RunInterval0")).asLargeInt();
-        sicssVIP_CO = text("CO");
-        sicssVIP_Branch = text("Branch");
-        gAppType = text("AppType");
-        gAppName = text("AppName");
-        gAppActive = text("AppActive");
-        gStoreURL = text("StoreURL");
-        gOAuthConsumerKey = text("OAuthConsumerKey");
-        gOAuthConsumerSecret = text("OAuthConsumerSecret");
-        gFileURL = text("FileURL");
-        gFileLocation = text("FileLocation");
-        gFTPHost = text("FTPHost");
-        gFTPUsername = text("FTPUsername");
-        gFTPPassword = text("FTPPassword");
-        gAppID = q.fieldByName(QStringLiteral("AppID")).asInteger();
-        gFTPPort = q.fieldByName(QStringLiteral("FTPPort")).asInteger();
 
         // The pause is kept in milliseconds in a 32-bit integer: a longer one cannot be served.
         const auto outOfRange = [this](qint64 seconds) {
@@ -336,6 +365,9 @@ bool TfrmMAIN000::Main_Process() {
 }
 
 bool TfrmMAIN000::Process_Company() {
+    QElapsedTimer rowTime;
+    rowTime.start();
+    sicssVIP_ResetCounters();
     syss_WriteMemo(QStringLiteral("Connecting to Store Database..."), lmtInformation, ldOut);
     syss_WriteMemo(QStringLiteral(" Local Host : ") + sKrvHost, lmtInformation, ldOut);
     syss_WriteMemo(QStringLiteral(" Local Database : ") + sKrvDBase, lmtInformation, ldOut);
@@ -379,6 +411,7 @@ bool TfrmMAIN000::Process_Company() {
             sicssVIP_HQ_Triggers();
             if (!gCloseRequested)
                 sicssVIP_LOCAL_Triggers();
+            reportRow(rowTime.elapsed());
         }
     }
     gData->Close_Query_KRV();

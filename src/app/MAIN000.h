@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/PassMetrics.h"
+#include "db/platform/Query.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +29,12 @@ public:
     // service list, status panels. A failure closes the window (see startupFailure()); a failed
     // common connection or a version that is not a number throws to the caller.
     void FormShow();
+    // The first steps of FormShow: globals, command line, settings file, common database. False,
+    // with startupFailure() saying why, when one fails; a failed common connection throws.
+    bool Open_Common();
+    // The connection settings and keys of the service row q is on, into the form's fields and the
+    // row's globals.
+    void Read_Service_Row(const Query &q);
     // Starts the loop when the command line said AUTO.
     void FormActivate();
     // Closes every query, then the local, head-office and common connections.
@@ -73,6 +82,8 @@ public:
 
 private:
     void Pause(int milliseconds);
+    // After both passes of a row: the summary log line, the status bar and the metrics file.
+    void reportRow(qint64 elapsedMs);
     void showIdleButtons();
 
     QStringList m_arguments;
@@ -83,4 +94,5 @@ private:
     int m_passesDone = 0;
     QString m_startupFailure;
     std::function<void(int)> m_sleep;
+    PassMetrics m_metrics;
 };

@@ -2,6 +2,7 @@
 #include "app/MAIN000.h"
 #include "app/ServiceScope.h"
 #include "app/StopSignals.h"
+#include "app/console/FailedTriggers.h"
 #include "app/console/HeadlessRun.h"
 #include "app/gui/GuiHost.h"
 #include "app/gui/MainWindow.h"
@@ -70,6 +71,10 @@ int main(int argc, char **argv) {
     gIniFile = options.iniFile;
     gHomeDir = options.homeDir;
 
+    if (options.listFailed || options.retryAll || !options.retryIds.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return runFailedTriggers(options);
+    }
     if (options.headless) {
         QCoreApplication app(argc, argv);
         return runHeadless(options);

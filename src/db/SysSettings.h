@@ -14,6 +14,10 @@ inline QString gLocConnector, gLocHost, gLocUser, gLocPswd, gLocDBName, gLocStan
 inline QString gKRVConnector, gTillHost, gTillUser, gTillPswd, gTillDBName, gTillAllowDBConnect, gTillAzure;
 inline QString gFixIP;
 
+// [Service] MetricsFile: where the per-row counters are written for a metrics collector; empty
+// writes none.
+inline QString gMetricsFile;
+
 // Reads the settings file into the globals above (and gCO, gBranch, the ODBC driver name and the
 // embedded engine's base folder). False when the file is not there.
 bool sfg_ReadSysReg();

@@ -8,6 +8,8 @@
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPJobTable.h"
+#include "queue/SysQueueCounters.h"
+#include "queue/SysQueueSelect.h"
 #include "queue/SysTrigRecords.h"
 
 #include <QStringList>
@@ -32,7 +34,8 @@ struct TPassTexts {
 
 // Opens the queue with the given statement and processes its rows. Errors end the pass with a
 // log line: the rows not reached stay pending.
-void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, void (*process)()) {
+void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, TQueueCounters &counters,
+               void (*process)()) {
     syss_WriteMemo(QStringLiteral("Reading SVRTRIG on [") + texts.host + QStringLiteral("] ") +
                        texts.database + QStringLiteral("..."),
                    lmtInformation, texts.readingDirection);
@@ -50,6 +53,7 @@ void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, vo
             return;
         }
         const QString count = QString::number(trig.recordCount());
+        counters.taken += trig.recordCount();
         syss_WriteMemo(texts.foundCaption + count, lmtInformation, texts.countDirection);
         process();
         syss_WriteMemo(count + QStringLiteral(" Records Processed..."), lmtInformation, texts.countDirection);
@@ -141,24 +145,14 @@ bool hqScheduleDue() {
 } // namespace
 
 void sicssVIP_HQ_Triggers() {
-    const QStringList branchCodes{QStringLiteral("VIPVMA"), QStringLiteral("VIPVMU"),
-                                  QStringLiteral("VIPVMD"), QStringLiteral("VIPVDC"),
-                                  QStringLiteral("VIPPUS"), QStringLiteral("VIPVRR"),
-                                  QStringLiteral("VIPBUM")};
-    const QStringList sql{
-        QStringLiteral("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)"),
-        QStringLiteral(" WHERE [CO] = ") + QuotedStr(sicssVIP_CO),
-        QStringLiteral("   AND [Branch] = ") + QuotedStr(sicssVIP_Branch),
-        QStringLiteral("   AND [Status] = ") + QuotedStr(QStringLiteral("0")),
-        QStringLiteral("   AND [TxTp] NOT IN(") + QuotedStrArray(branchCodes) + QLatin1Char(')'),
-        QStringLiteral("   AND ( [TxTp] LIKE ") + QuotedStr(QStringLiteral("%VIP%")),
-        QStringLiteral("    OR [TxTp] LIKE ") + QuotedStr(QStringLiteral("%GSMV%")) + QLatin1Char(')'),
-        QStringLiteral(" ORDER BY [RecID] ")};
+    const QStringList sql = QStringList{QStringLiteral("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)")} +
+                            sicssVIP_HQ_QueueWhere(sicssVIP_CO, sicssVIP_Branch, QStringLiteral("0")) +
+                            QStringList{QStringLiteral(" ORDER BY [RecID] ")};
     readQueue(gData->remQryTrig, sql,
               {sicssVIP_RemoteHost, sicssVIP_RemoteDB, ldOut, QStringLiteral("Records Found to Process : "),
                ldIn, QStringLiteral("NO Records to Process"),
                QStringLiteral("SQL Error reading SVRTrig on [")},
-              sicssVIP_HQ_Process_Records);
+              sicssVIP_HQ_Counters, sicssVIP_HQ_Process_Records);
 }
 
 void sicssVIP_HQ_Process_Records() {
@@ -199,22 +193,23 @@ bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, qint64
                              const QString &xAPIReq, const QString &xAPIResp) {
     const QString text = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp) + QLatin1Char(',') +
                          QStringLiteral(" [ProcessMacID] = ") + QuotedStr(gPCName) + updateWhere(xRecID);
-    return sfg_RunInTransaction(gData->RemoteDB, gData->remUpdSQL, text,
-                                QStringLiteral("SQL/SQLError-RemoteDB.TXT"), true, TStartFailure::Report);
+    const bool written =
+        sfg_RunInTransaction(gData->RemoteDB, gData->remUpdSQL, text,
+                             QStringLiteral("SQL/SQLError-RemoteDB.TXT"), true, TStartFailure::Report);
+    if (written)
+        sicssVIP_HQ_Counters.count(xStatus);
+    return written;
 }
 
 void sicssVIP_LOCAL_Triggers() {
-    const QStringList sql{QStringLiteral("SELECT * FROM SVRTrig WITH (NOLOCK)"),
-                          QStringLiteral(" WHERE [CO] = ") + QuotedStr(sicssVIP_CO),
-                          QStringLiteral("   AND [Branch] = ") + QuotedStr(sicssVIP_Branch),
-                          QStringLiteral("   AND [Status] = ") + QuotedStr(QStringLiteral("0")),
-                          QStringLiteral("   AND [TxTp] LIKE ") + QuotedStr(QStringLiteral("%VIP%")),
-                          QStringLiteral(" ORDER BY [RecID]")};
+    const QStringList sql = QStringList{QStringLiteral("SELECT * FROM SVRTrig WITH (NOLOCK)")} +
+                            sicssVIP_LOCAL_QueueWhere(sicssVIP_CO, sicssVIP_Branch, QStringLiteral("0")) +
+                            QStringList{QStringLiteral(" ORDER BY [RecID]")};
     readQueue(gData->vQryTrig, sql,
               {sicssVIP_LocalHost, sicssVIP_LocalDB, ldNone, QStringLiteral("Local Triggers to Process : "),
                ldOut, QStringLiteral("NO Local Triggers to Process"),
                QStringLiteral("SQL Error reading SVRTRIG on [")},
-              sicssVIP_LOCAL_Process_Records);
+              sicssVIP_LOCAL_Counters, sicssVIP_LOCAL_Process_Records);
 }
 
 void sicssVIP_LOCAL_Process_Records() {
@@ -255,6 +250,10 @@ bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, qin
                                 const QString &xAPIReq, const QString &xAPIResp) {
     const QString text =
         updateHead(xStatus, xMsg, false) + updateStamp(xAPIReq, xAPIResp) + updateWhere(xRecID);
-    return sfg_RunInTransaction(gData->Korvane, gData->vUpdSQL, text,
-                                QStringLiteral("SQL/SQLError-SVRTrig.TXT"), true, TStartFailure::Report);
+    const bool written =
+        sfg_RunInTransaction(gData->Korvane, gData->vUpdSQL, text, QStringLiteral("SQL/SQLError-SVRTrig.TXT"),
+                             true, TStartFailure::Report);
+    if (written)
+        sicssVIP_LOCAL_Counters.count(xStatus);
+    return written;
 }

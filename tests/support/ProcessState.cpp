@@ -41,7 +41,7 @@ void resetProcessState() {
                        &gLocDBName,    &gLocStandAlone, &gLocAzure,
                        &gKRVConnector, &gTillHost,      &gTillUser,
                        &gTillPswd,     &gTillDBName,    &gTillAllowDBConnect,
-                       &gTillAzure,    &gFixIP})
+                       &gTillAzure,    &gFixIP,  &gMetricsFile})
         s->clear();
 
     gOdbcDriver = QStringLiteral("FreeTDS");

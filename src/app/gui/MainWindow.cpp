@@ -105,14 +105,19 @@ MainWindow::MainWindow(TfrmMAIN000 &form, QWidget *parent) : QWidget(parent), m_
     auto *statusBar = new QStatusBar;
     statusBar->setObjectName(QStringLiteral("StatusBar1"));
     statusBar->setSizeGripEnabled(false);
-    const char *const panelTexts[] = {"MAIN000", "Interval : 999 seconds", "Version : 9.9.9.1"};
-    const int panelWidths[] = {70, 170, 120};
-    for (int i = 0; i < 3; ++i) {
+    const char *const panelTexts[] = {"MAIN000", "Interval : 999 seconds", "Version : 9.9.9.1", ""};
+    // The last panel, the last service row's figures, takes what width is left (more when the
+    // operator widens the window); its tool tip always holds the whole text.
+    const int panelWidths[] = {70, 170, 120, 0};
+    for (int i = 0; i < kPanels; ++i) {
         m_panels[i] = label(QStringLiteral("StatusBar1Panel%1").arg(i), QLatin1String(panelTexts[i]));
-        m_panels[i]->setFixedWidth(panelWidths[i]);
+        if (panelWidths[i] > 0)
+            m_panels[i]->setFixedWidth(panelWidths[i]);
+        else
+            m_panels[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_panels[i]->setFrameShape(QFrame::StyledPanel);
         m_panels[i]->setFrameShadow(QFrame::Sunken);
-        statusBar->addWidget(m_panels[i]);
+        statusBar->addWidget(m_panels[i], panelWidths[i] > 0 ? 0 : 1);
     }
 
     auto *layout = new QVBoxLayout(this);
@@ -137,12 +142,14 @@ void MainWindow::appendLogLine(const QString &line) {
 }
 
 void MainWindow::setStatusPanel(int index, const QString &text) {
-    if (index >= 0 && index < 3)
-        m_panels[index]->setText(text);
+    if (index < 0 || index >= kPanels)
+        return;
+    m_panels[index]->setText(text);
+    m_panels[index]->setToolTip(text);
 }
 
 QString MainWindow::statusPanel(int index) const {
-    return index >= 0 && index < 3 ? m_panels[index]->text() : QString();
+    return index >= 0 && index < kPanels ? m_panels[index]->text() : QString();
 }
 
 QWidget *MainWindow::control(const QString &name) const {

@@ -40,6 +40,8 @@ private:
 
     TfrmMAIN000 &m_form;
     QPlainTextEdit *m_memNotes = nullptr;
-    QLabel *m_panels[3] = {};
+    // Name, interval, version, and the last service row's figures.
+    static constexpr int kPanels = 4;
+    QLabel *m_panels[kPanels] = {};
     bool m_shown = false;
 };

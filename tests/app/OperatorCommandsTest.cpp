@@ -1,0 +1,179 @@
+#include "estate/EstateCreate.h"
+#include "estate/EstateDb.h"
+#include "estate/EstateLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The built service over a demo estate, as an operator runs it: the failed-trigger commands and
+// the metrics file.
+class OperatorCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        estateDir = tmp.filePath(u"estate"_s);
+        estate::EstateOptions options;
+        options.stores = 2;
+        options.members = 3;
+        options.demo = true;
+        options.schemaDir = estate::defaultSchemaDir();
+        estate::createEstate(estateDir, options);
+        store = QDir(estateDir).filePath(estate::storeFile(1));
+        hq = QDir(estateDir).filePath(estate::kHeadOfficeFile);
+    }
+
+    struct Run {
+        int status = -1;
+        QString out, err;
+    };
+    Run run(const QStringList &more) {
+        QProcess p;
+        p.setProgram(QStringLiteral(KORVANE_SERVICE_BINARY));
+        p.setArguments(QStringList{u"--ini"_s, QDir(estateDir).filePath(estate::kSettingsFile), u"--home"_s,
+                                   tmp.filePath(u"home"_s)} +
+                       more);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(u"DISPLAY"_s);
+        p.setProcessEnvironment(env);
+        p.start();
+        Run r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the service did not end";
+        }
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    static QVariant scalar(const QString &db, const QString &sql) { return estate::Database(db).scalar(sql); }
+    // Every trigger row of a database as "RecID Status", to show that nothing else changed.
+    static QStringList statuses(const QString &db) {
+        QStringList out;
+        for (const auto &row :
+             estate::Database(db).rows(u"SELECT RecID, Status FROM SVRTrig ORDER BY RecID"_s))
+            out << row[u"RecID"_s].toString() + u' ' + row[u"Status"_s].toString();
+        return out;
+    }
+
+    QTemporaryDir tmp;
+    QString estateDir, store, hq;
+    const QStringList row1{u"CO"_s, estate::kCompany, estate::storeBranch(1)};
+};
+
+TEST_F(OperatorCommandsTest, FailedTriggerIsListedRetriedAndThenProcessed) {
+    // One store trigger failed earlier; another row's trigger and a pending one must stay as they are.
+    const qint64 failedId =
+        scalar(store, u"SELECT MIN(RecID) FROM SVRTrig WHERE TxTp LIKE '%VIP%' AND Status = '0'"_s)
+            .toLongLong();
+    ASSERT_GT(failedId, 0);
+    estate::Database(store).exec(
+        u"UPDATE SVRTrig SET Status = '2', ReturnMsg = 'earlier failure' WHERE RecID = ?"_s, {failedId});
+    const QString hqOther =
+        u"UPDATE SVRTrig SET Status = '2', ReturnMsg = 'other store' WHERE RecID = (SELECT "
+        u"MIN(RecID) FROM SVRTrig WHERE Branch = '002' AND Status = '0')"_s;
+    estate::Database(hq).exec(hqOther);
+    const QStringList storeBefore = statuses(store), hqBefore = statuses(hq);
+
+    const Run listed = run(QStringList{u"--failed"_s} + row1);
+    EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
+    EXPECT_TRUE(listed.out.contains(u"Service 01/001 : 1 failed"_s)) << listed.out.toStdString();
+    const QString id = u"store:"_s + QString::number(failedId);
+    EXPECT_TRUE(
+        QRegularExpression(u"  "_s + id + u"  VIP\\w+  key \\S+  age \\d+d \\d\\dh  earlier failure"_s)
+            .match(listed.out)
+            .hasMatch())
+        << listed.out.toStdString();
+    EXPECT_EQ(statuses(store), storeBefore) << "--failed writes nothing";
+    EXPECT_EQ(statuses(hq), hqBefore);
+
+    const Run unknown = run(QStringList{u"--retry"_s, u"store:999999"_s} + row1);
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_TRUE(unknown.err.contains(u"No failed trigger store:999999"_s)) << unknown.err.toStdString();
+
+    const Run retried = run(QStringList{u"--retry"_s, id} + row1);
+    EXPECT_EQ(retried.status, 0) << retried.err.toStdString();
+    EXPECT_TRUE(retried.out.contains(u"Retry "_s + id) && retried.out.contains(u"was: earlier failure"_s))
+        << retried.out.toStdString();
+    QStringList expected = storeBefore;
+    expected.replaceInStrings(QRegularExpression(u"^"_s + QString::number(failedId) + u" 2$"_s),
+                              QString::number(failedId) + u" 0"_s);
+    EXPECT_EQ(statuses(store), expected) << "only the named trigger changed";
+    EXPECT_EQ(statuses(hq), hqBefore) << "the other store's failed trigger stays failed";
+
+    const Run pass = run(QStringList{u"--headless"_s, u"--passes"_s, u"1"_s} + row1);
+    EXPECT_EQ(pass.status, 0) << pass.err.toStdString();
+    EXPECT_EQ(scalar(store, u"SELECT Status FROM SVRTrig WHERE RecID = %1"_s.arg(failedId)).toString(),
+              u"9"_s);
+}
+
+TEST_F(OperatorCommandsTest, MetricsFileCountsWhatThePassDid) {
+    const QString metrics = tmp.filePath(u"korvane.prom"_s);
+    QFile ini(QDir(estateDir).filePath(estate::kSettingsFile));
+    ASSERT_TRUE(ini.open(QIODevice::Append | QIODevice::Text));
+    ini.write("\n[Service]\nMetricsFile=" + metrics.toUtf8() + "\n");
+    ini.close();
+    // One pending trigger of each queue fails before the run: a type no job handles.
+    estate::Database(store).exec(
+        u"UPDATE SVRTrig SET TxTp = 'VIPXXX' WHERE RecID = (SELECT MIN(RecID) FROM SVRTrig "
+        u"WHERE Status = '0' AND TxTp LIKE '%VIP%')"_s);
+    const QString hqQueue =
+        u"FROM SVRTrig WHERE CO = '01' AND Branch = '001' AND TxTp NOT IN ('VIPVMA', "
+        u"'VIPVMU', 'VIPVMD', 'VIPVDC', 'VIPPUS', 'VIPVRR', 'VIPBUM') AND (TxTp LIKE '%VIP%' OR "
+        u"TxTp LIKE '%GSMV%')"_s;
+    const QString storeQueue = u"FROM SVRTrig WHERE CO = '01' AND Branch = '001' AND TxTp LIKE '%VIP%'"_s;
+    const auto count = [](const QString &db, const QString &queue, const QString &status) {
+        return scalar(db, u"SELECT COUNT(*) "_s + queue + u" AND Status = '"_s + status + u'\'').toLongLong();
+    };
+    const qint64 hqPending = count(hq, hqQueue, u"0"_s), storePending = count(store, storeQueue, u"0"_s);
+    ASSERT_GT(hqPending, 0);
+    ASSERT_GT(storePending, 1);
+
+    const Run pass = run(QStringList{u"--headless"_s, u"--passes"_s, u"1"_s} + row1);
+    ASSERT_EQ(pass.status, 0) << pass.err.toStdString();
+    QFile file(metrics);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no metrics file";
+    const QString text = QString::fromUtf8(file.readAll());
+    const auto value = [&text](const QString &name, const QString &queue) {
+        const auto m =
+            QRegularExpression(name + u"\\{co=\"01\",branch=\"001\",queue=\""_s + queue + u"\"\\} (-?\\d+)"_s)
+                .match(text);
+        return m.hasMatch() ? m.captured(1).toLongLong() : -99;
+    };
+    struct Case {
+        const char *queue;
+        QString db, where;
+        qint64 pending;
+    };
+    for (const Case &c :
+         {Case{"head_office", hq, hqQueue, hqPending}, Case{"store", store, storeQueue, storePending}}) {
+        SCOPED_TRACE(c.queue);
+        const QString q = QString::fromLatin1(c.queue);
+        EXPECT_EQ(value(u"korvane_triggers_taken"_s, q), c.pending);
+        EXPECT_EQ(value(u"korvane_triggers_processed"_s, q), count(c.db, c.where, u"9"_s));
+        EXPECT_EQ(value(u"korvane_triggers_failed"_s, q), count(c.db, c.where, u"2"_s));
+        EXPECT_EQ(value(u"korvane_triggers_unhandled"_s, q), count(c.db, c.where, u"5"_s));
+        EXPECT_EQ(value(u"korvane_queue_backlog"_s, q), count(c.db, c.where, u"0"_s));
+    }
+    EXPECT_EQ(value(u"korvane_triggers_unhandled"_s, u"store"_s), 1);
+    EXPECT_TRUE(text.contains(u"# TYPE korvane_row_duration_seconds gauge\n"_s));
+    EXPECT_TRUE(
+        QRegularExpression(u"\\] +Summary 01/001 : head office taken \\d+, 9: \\d+, 2: \\d+, 5: \\d+, "
+                           u"backlog \\d+ \\| store taken \\d+, 9: \\d+, 2: \\d+, 5: 1, backlog \\d+ \\| "
+                           u"[0-9.]+ s"_s)
+            .match(pass.out)
+            .hasMatch())
+        << pass.out.toStdString();
+}
+
+} // namespace
