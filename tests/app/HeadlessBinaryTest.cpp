@@ -2,6 +2,7 @@
 #include "db/SqlValues.h"
 #include "db/SysSettings.h"
 #include "support/ServiceEstate.h"
+#include "support/ServiceRun.h"
 
 #include <QFile>
 #include <QProcess>
@@ -11,31 +12,9 @@ namespace {
 // Runs the built service binary headless over an embedded estate made here from schema/sqlite.
 class HeadlessBinaryTest : public ServiceEstateTest {
 protected:
-    struct Run {
-        int status = -1;
-        QString out;
-        QString err;
-    };
-
-    Run run(const QStringList &arguments, int timeoutMs = 60000) {
-        QProcess process;
-        process.setProgram(QStringLiteral(KORVANE_SERVICE_BINARY));
-        process.setArguments(arguments);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("KORVANE_INI"));
-        env.remove(QStringLiteral("DISPLAY"));
-        process.setProcessEnvironment(env);
-        process.start();
-        Run r;
-        if (!process.waitForFinished(timeoutMs)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "the service did not end";
-        }
-        r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        return r;
+    using Run = ServiceRun;
+    static Run run(const QStringList &arguments, int timeoutMs = 60000) {
+        return runService(arguments, timeoutMs);
     }
 
     QStringList headless(const QStringList &more) {

@@ -1,12 +1,12 @@
 #include "estate/EstateCreate.h"
 #include "estate/EstateDb.h"
 #include "estate/EstateLayout.h"
+#include "support/ServiceRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -31,30 +31,11 @@ protected:
         hq = QDir(estateDir).filePath(estate::kHeadOfficeFile);
     }
 
-    struct Run {
-        int status = -1;
-        QString out, err;
-    };
-    Run run(const QStringList &more) {
-        QProcess p;
-        p.setProgram(QStringLiteral(KORVANE_SERVICE_BINARY));
-        p.setArguments(QStringList{u"--ini"_s, QDir(estateDir).filePath(estate::kSettingsFile), u"--home"_s,
-                                   tmp.filePath(u"home"_s)} +
-                       more);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(u"DISPLAY"_s);
-        p.setProcessEnvironment(env);
-        p.start();
-        Run r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            ADD_FAILURE() << "the service did not end";
-        }
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+    ServiceRun run(const QStringList &more) {
+        return runService(QStringList{u"--ini"_s, QDir(estateDir).filePath(estate::kSettingsFile),
+                                      u"--home"_s, tmp.filePath(u"home"_s)} +
+                              more,
+                          120000);
     }
     static QVariant scalar(const QString &db, const QString &sql) { return estate::Database(db).scalar(sql); }
     // Every trigger row of a database as "RecID Status", to show that nothing else changed.
@@ -85,7 +66,7 @@ TEST_F(OperatorCommandsTest, FailedTriggerIsListedRetriedAndThenProcessed) {
     estate::Database(hq).exec(hqOther);
     const QStringList storeBefore = statuses(store), hqBefore = statuses(hq);
 
-    const Run listed = run(QStringList{u"--failed"_s} + row1);
+    const ServiceRun listed = run(QStringList{u"--failed"_s} + row1);
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
     EXPECT_TRUE(listed.out.contains(u"Service 01/001 : 1 failed"_s)) << listed.out.toStdString();
     const QString id = u"store:"_s + QString::number(failedId);
@@ -97,11 +78,11 @@ TEST_F(OperatorCommandsTest, FailedTriggerIsListedRetriedAndThenProcessed) {
     EXPECT_EQ(statuses(store), storeBefore) << "--failed writes nothing";
     EXPECT_EQ(statuses(hq), hqBefore);
 
-    const Run unknown = run(QStringList{u"--retry"_s, u"store:999999"_s} + row1);
+    const ServiceRun unknown = run(QStringList{u"--retry"_s, u"store:999999"_s} + row1);
     EXPECT_EQ(unknown.status, 2);
     EXPECT_TRUE(unknown.err.contains(u"No failed trigger store:999999"_s)) << unknown.err.toStdString();
 
-    const Run retried = run(QStringList{u"--retry"_s, id} + row1);
+    const ServiceRun retried = run(QStringList{u"--retry"_s, id} + row1);
     EXPECT_EQ(retried.status, 0) << retried.err.toStdString();
     EXPECT_TRUE(retried.out.contains(u"Retry "_s + id) && retried.out.contains(u"was: earlier failure"_s))
         << retried.out.toStdString();
@@ -111,7 +92,7 @@ TEST_F(OperatorCommandsTest, FailedTriggerIsListedRetriedAndThenProcessed) {
     EXPECT_EQ(statuses(store), expected) << "only the named trigger changed";
     EXPECT_EQ(statuses(hq), hqBefore) << "the other store's failed trigger stays failed";
 
-    const Run pass = run(QStringList{u"--headless"_s, u"--passes"_s, u"1"_s} + row1);
+    const ServiceRun pass = run(QStringList{u"--headless"_s, u"--passes"_s, u"1"_s} + row1);
     EXPECT_EQ(pass.status, 0) << pass.err.toStdString();
     EXPECT_EQ(scalar(store, u"SELECT Status FROM SVRTrig WHERE RecID = %1"_s.arg(failedId)).toString(),
               u"9"_s);
@@ -139,7 +120,7 @@ TEST_F(OperatorCommandsTest, MetricsFileCountsWhatThePassDid) {
     ASSERT_GT(hqPending, 0);
     ASSERT_GT(storePending, 1);
 
-    const Run pass = run(QStringList{u"--headless"_s, u"--passes"_s, u"1"_s} + row1);
+    const ServiceRun pass = run(QStringList{u"--headless"_s, u"--passes"_s, u"1"_s} + row1);
     ASSERT_EQ(pass.status, 0) << pass.err.toStdString();
     QFile file(metrics);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "no metrics file";
