@@ -2,6 +2,8 @@
 
 #include "db/platform/DbError.h"
 
+#include <vector>
+
 using WireSemanticsTest = WireFixture;
 
 namespace {
@@ -93,4 +95,39 @@ TEST_F(WireSemanticsTest, DeadlockVictimRollsBackAndSurfaces) {
     EXPECT_TRUE(message.contains(QStringLiteral("chosen as the deadlock victim"))) << message.toStdString();
     EXPECT_EQ(m_connection.select(QStringLiteral("SELECT @@TRANCOUNT AS N"), {}).rows[0][0].toInt(), 0);
     EXPECT_EQ(probeRows(), 0);
+}
+
+TEST_F(WireSemanticsTest, LostLinksAndDeadlockVictimsAreTransient) {
+    struct Case {
+        const char *name;
+        bool dropLink; // else a deadlock victim
+        DbErrorKind kind;
+    };
+    const std::vector<Case> cases{
+        {"dropped link", true, DbErrorKind::LinkLost},
+        {"deadlock victim", false, DbErrorKind::Deadlock},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_connection.close();
+        m_connection.open(connectionText());
+        const int next = m_endpoint->requestCount(QStringLiteral("probe")) + 1;
+        if (c.dropLink)
+            m_endpoint->dropLinkAt(QStringLiteral("probe"), next);
+        else
+            m_endpoint->deadlockAt(QStringLiteral("probe"), next);
+        try {
+            m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('K')"));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
+        }
+    }
+    // A fault of the statement itself stays permanent.
+    try {
+        m_connection.executeBatch(QStringLiteral("INSERT INTO NoSuchTable (Code) VALUES ('K')"));
+        ADD_FAILURE() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbErrorKind::Permanent) << e.message().toStdString();
+    }
 }
