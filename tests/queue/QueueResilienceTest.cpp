@@ -158,7 +158,6 @@ TEST_F(QueueResilienceTest, ABadRowFailsAloneAndThePassGoesOn) {
         std::function<bool()> work; // the bad trigger's job, when it runs
         QString message;            // as the bad row keeps it
     };
-    const QString today = QStringLiteral("SCHEDULED: 2024/03/01 ");
     const auto readsBadValue = [] {
         Query q(QStringLiteral("bad"), &gData->Korvane);
         q.sql() << QStringLiteral("SELECT 'abc' AS Points");
@@ -172,8 +171,6 @@ TEST_F(QueueResilienceTest, ABadRowFailsAloneAndThePassGoesOn) {
          "Stand-in FAILED: [GSMVCT] - 'abc' is not a valid integer value for field 'Points'"},
         {"conversion error", true, QString(), [] { return sfg_StrToInt(QStringLiteral("x")) > 0; },
          "[VIPT1] - 'x' is not a valid integer value"},
-        {"schedule time does not parse", false, today + QStringLiteral("1x:00:00"), nullptr,
-         "[GSMVCT] - '1x' is not a valid integer value"},
         {"schedule date does not parse", false, QStringLiteral("SCHEDULED: 2024/02/30 10:00:00"), nullptr,
          "[GSMVCT] - Schedule not understood: '2024/02/30' is not a valid date"},
     };

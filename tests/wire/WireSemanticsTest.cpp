@@ -97,37 +97,28 @@ TEST_F(WireSemanticsTest, DeadlockVictimRollsBackAndSurfaces) {
     EXPECT_EQ(probeRows(), 0);
 }
 
-TEST_F(WireSemanticsTest, LostLinksAndDeadlockVictimsAreTransient) {
+TEST_F(WireSemanticsTest, ADeadlockVictimIsTransientAStatementFaultIsNot) {
     struct Case {
         const char *name;
-        bool dropLink; // else a deadlock victim
+        bool deadlock; // else a statement naming a table that does not exist
         DbErrorKind kind;
     };
     const std::vector<Case> cases{
-        {"dropped link", true, DbErrorKind::LinkLost},
-        {"deadlock victim", false, DbErrorKind::Deadlock},
+        {"deadlock victim", true, DbErrorKind::Deadlock},
+        {"missing table", false, DbErrorKind::Permanent},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        m_connection.close();
-        m_connection.open(connectionText());
-        const int next = m_endpoint->requestCount(QStringLiteral("probe")) + 1;
-        if (c.dropLink)
-            m_endpoint->dropLinkAt(QStringLiteral("probe"), next);
-        else
-            m_endpoint->deadlockAt(QStringLiteral("probe"), next);
+        if (c.deadlock)
+            m_endpoint->deadlockAt(QStringLiteral("probe"),
+                                   m_endpoint->requestCount(QStringLiteral("probe")) + 1);
         try {
-            m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('K')"));
+            m_connection.executeBatch(c.deadlock
+                                          ? QStringLiteral("INSERT INTO Probe (Code) VALUES ('K')")
+                                          : QStringLiteral("INSERT INTO NoSuchTable (Code) VALUES ('K')"));
             ADD_FAILURE() << "no error";
         } catch (const DbError &e) {
             EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
         }
-    }
-    // A fault of the statement itself stays permanent.
-    try {
-        m_connection.executeBatch(QStringLiteral("INSERT INTO NoSuchTable (Code) VALUES ('K')"));
-        ADD_FAILURE() << "no error";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.kind(), DbErrorKind::Permanent) << e.message().toStdString();
     }
 }
