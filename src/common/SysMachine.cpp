@@ -1,9 +1,11 @@
 #include "common/SysMachine.h"
 
+#include "base/TextCut.h"
+
 #include <QSysInfo>
 
 QString sm_GetPCName() {
-    return QSysInfo::machineHostName().left(20);
+    return sfg_CutText(QSysInfo::machineHostName(), 20);
 }
 
 QString sm_FormatVersion(int major, int minor, int release) {

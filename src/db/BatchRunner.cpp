@@ -3,12 +3,14 @@
 #include "base/SysServerUtils.h"
 #include "base/UiHost.h"
 #include "db/SqlErrorFile.h"
+#include "db/TransientError.h"
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
 
 namespace {
 
 bool reportFailure(const QString &holder, const DbError &e, const QString &errorFile, bool reportInBox) {
+    sfg_NoteDbError(e);
     try {
         sfg_SaveSQLErrorFile(errorFile, holder);
     } catch (const DbError &fileError) {

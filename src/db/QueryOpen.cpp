@@ -2,6 +2,7 @@
 
 #include "base/SysServerUtils.h"
 #include "db/CMN001.h"
+#include "db/TransientError.h"
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
@@ -12,6 +13,7 @@ bool sfg_TryOpen(Query &xQuery, const QStringList &xSQL,
     try {
         xQuery.open();
     } catch (const DbError &e) {
+        sfg_NoteDbError(e);
         xOnError(e);
         xQuery.close();
         return false;

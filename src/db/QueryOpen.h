@@ -10,8 +10,8 @@ class Query;
 
 // Opening a query holder with the error handling a reader chooses.
 
-// Closes xQuery, gives it the lines xSQL and opens it. On a database error: hands it to xOnError,
-// closes the query and returns false.
+// Closes xQuery, gives it the lines xSQL and opens it. On a database error: keeps it when it is
+// transient (TransientError.h), hands it to xOnError, closes the query and returns false.
 bool sfg_TryOpen(Query &xQuery, const QStringList &xSQL,
                  const std::function<void(const DbError &)> &xOnError);
 

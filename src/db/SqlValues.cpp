@@ -1,9 +1,11 @@
 #include "db/SqlValues.h"
 
+#include "base/TextCut.h"
+
 #include <QTime>
 
 QString QuotedStr(const QString &value) {
-    QString out = value;
+    QString out = sfg_WholeCharacters(value);
     out.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }

@@ -8,7 +8,8 @@
 
 // The one way values are written into statement text.
 
-// 'text' with every inner quote doubled: O'Neil -> 'O''Neil'.
+// 'text' with every inner quote doubled: O'Neil -> 'O''Neil'. Half a surrogate pair becomes U+FFFD,
+// so that no statement carries one.
 QString QuotedStr(const QString &value);
 
 // Each value quoted, joined by ", ": the literal list that follows IN / NOT IN.

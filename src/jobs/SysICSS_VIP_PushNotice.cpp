@@ -47,6 +47,19 @@ QStringList pendingLines() {
             vip_Condition({{QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}})};
 }
 
+// One request read, found again by the value of every column it was copied with (NULL as NULL):
+// the table gives a request no key of its own.
+QString sameRequest(const Query &xRow) {
+    QStringList parts;
+    for (const QString &column : vip_ColumnNames(kRequests.columnList)) {
+        const Field field = xRow.fieldByName(column);
+        parts << QLatin1Char('[') + column +
+                     (field.isNull() ? QStringLiteral("] IS NULL")
+                                     : QStringLiteral("] = ") + QuotedStr(field.asString()));
+    }
+    return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
 } // namespace
 
 bool vipPush_Documents() {
@@ -96,10 +109,10 @@ bool vipPush_Write_BranchUpdate() {
     Query &requests = gData->vQuery1;
     QStringList copied;
     for (requests.first(); !requests.eof(); requests.next())
-        copied << QuotedStr(requests.fieldByName(QStringLiteral("RecID")).asString());
+        copied << sameRequest(requests);
     sfg_AddSQL(QStringLiteral("UPDATE POSVIPDeviceTriggers SET ") +
                vip_Condition({{QStringLiteral(" [Status] = "), QStringLiteral("9")}}) +
-               pendingLines().join(QString()) + QStringLiteral(" AND [RecID] IN (") +
-               copied.join(QLatin1Char(',')) + QLatin1Char(')'));
+               pendingLines().join(QString()) + QStringLiteral(" AND (") +
+               copied.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     return gData->krv_ExecSQL(1);
 }

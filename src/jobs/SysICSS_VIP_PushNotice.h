@@ -27,6 +27,7 @@ bool vipPush_GetSourceData();
 // its column. True when it committed.
 bool vipPush_Write_TargetData();
 
-// Marks "9" in the branch, in one transaction, the pending requests that were read (and copied);
-// a request made since the read stays pending for a later trigger. True when it committed.
+// Marks "9" in the branch, in one transaction, the pending requests that were read (and copied),
+// each found by the values of all its copied columns; a request made since the read stays pending
+// for a later trigger unless it repeats a copied one in every column. True when it committed.
 bool vipPush_Write_BranchUpdate();

@@ -2,9 +2,26 @@
 
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
+#include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// A decimal as the statement writes it: at most 15 significant digits, so a value of more
+// whole digits, or one that is not finite, could only be written changed and is refused.
+QString decimalText(const Field &xField, const QString &xColumn) {
+    const double d = xField.asFloat();
+    if (!std::isfinite(d) || std::fabs(d) >= 1e15)
+        throw DbError(QStringLiteral("'%1' is not a valid decimal value for field '%2'")
+                          .arg(xField.asString(), xColumn));
+    return sfg_FloatToStr(d);
+}
+
+} // namespace
 
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed) {
@@ -14,9 +31,9 @@ TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
             return QuotedStr(*fixed);
         const Field field = xRow.fieldByName(xColumn);
         if (xKinds.integers.contains(xColumn))
-            return QuotedStr(QString::number(field.asLargeInt()));
+            return QuotedStr(QString::number(field.asInteger()));
         if (xKinds.decimals.contains(xColumn))
-            return QuotedStr(sfg_FloatToStr(field.asFloat()));
+            return QuotedStr(decimalText(field, xColumn));
         return QuotedStr(field.asString());
     };
 }

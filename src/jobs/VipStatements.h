@@ -17,8 +17,10 @@ class Query;
 // The quoted literal of a column of the statement being built.
 using TVipValueOf = std::function<QString(const QString &xColumn)>;
 
-// How the columns of a source row are read: whole numbers (written in decimal), decimals
-// (written in the general float-to-text form); every other column is read as text.
+// How the columns of a source row are read: whole numbers of INT columns (written in decimal; a
+// value that is not whole or not inside the 32-bit range is refused), decimals (written in the
+// general float-to-text form; a value that is not finite or has more than 15 whole digits is
+// refused); every other column is read as text.
 struct TVipColumnKinds {
     QStringList integers;
     QStringList decimals;

@@ -1,6 +1,7 @@
 #include "jobs/VipTableCopy.h"
 
 #include "base/SysServerUtils.h"
+#include "base/TextCut.h"
 #include "common/SysFuncGlobal.h"
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
@@ -36,7 +37,7 @@ QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xO
     for (auto cut = xTable.cuts.cbegin(); cut != xTable.cuts.cend(); ++cut) {
         const QString text =
             given.contains(cut.key()) ? given.value(cut.key()) : row.fieldByName(cut.key()).asString();
-        given.insert(cut.key(), text.left(cut.value()));
+        given.insert(cut.key(), sfg_CutText(text, cut.value()));
     }
     return vip_InsertHeadSQL(xTable.insertHead, xTable.columnList, vip_RowValues(row, xTable.kinds, given));
 }

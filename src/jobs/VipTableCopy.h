@@ -23,6 +23,7 @@ struct TCopyTable {
     QString columnList;        // the column list exactly as the statement names it: the values follow it
     TVipColumnKinds kinds{};   // the columns read as whole numbers and as decimals
     QMap<QString, int> cuts{}; // text columns of which only so many leading characters are written
+                               // (cut at a character boundary)
 };
 
 // Values the job writes into every branch row instead of the head-office row's.

@@ -2,19 +2,23 @@
 
 #include "base/CloseRequest.h"
 #include "base/SysServerUtils.h"
+#include "base/TextCut.h"
 #include "common/SysFuncGlobal.h"
 #include "db/BatchRunner.h"
 #include "db/DataUKRV.h"
 #include "db/SqlValues.h"
+#include "db/TransientError.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysQueueCounters.h"
 #include "queue/SysQueueSelect.h"
 #include "queue/SysTrigRecords.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -103,7 +107,8 @@ QString updateHead(const QString &xStatus, const QString &xMsg, bool withVersion
                    QuotedStr(xStatus) + QLatin1Char(',');
     if (withVersion)
         text += QStringLiteral(" [SAPRetnCode] = ") + QuotedStr(gVersion) + QLatin1Char(',');
-    return text + QStringLiteral(" [ReturnMsg] = ") + QuotedStr(xMsg.left(kMaxReturnMsg)) + QLatin1Char(',');
+    return text + QStringLiteral(" [ReturnMsg] = ") + QuotedStr(sfg_CutText(xMsg, kMaxReturnMsg)) +
+           QLatin1Char(',');
 }
 
 QString updateStamp(const QString &xAPIReq, const QString &xAPIResp) {
@@ -119,18 +124,23 @@ QString updateWhere(qint64 xRecID) {
 }
 
 // False while a "SCHEDULED:" row's start moment (Text1 characters 12-21 date, 23-30 time) has not
-// come: a later date, or today before a start time other than "00:00:00".
+// come: a later date, or today before a start time other than "00:00:00". Throws EConvertError
+// when the date is not a "yyyy/mm/dd" date or the time (blank: any time) does not convert.
 bool hqScheduleDue() {
     syss_WriteMemo(QStringLiteral("Schedule Trigger : ") + sysb_Text1, lmtInformation, ldOut);
     const QString now = sfg_Time();
     const QString startDate = sysb_Text1.mid(11, 10);
     const QString startTime = sysb_Text1.mid(22, 8);
+    if (!QDate::fromString(startDate, QStringLiteral("yyyy/MM/dd")).isValid())
+        throw EConvertError(
+            QStringLiteral("Schedule not understood: '%1' is not a valid date").arg(startDate));
+    const int startSeconds = sfg_TimeToSec(startTime);
     const QString today = sfg_Date(0);
     bool due = true;
     if (startDate > today)
         due = false;
     else if (startDate == today && startTime.trimmed() != QLatin1String("00:00:00"))
-        due = sfg_TimeToSec(now) >= sfg_TimeToSec(startTime);
+        due = sfg_TimeToSec(now) >= startSeconds;
     if (!due) {
         syss_WriteMemo(QStringLiteral("[") + sysb_TxTp + QStringLiteral("] - Scheduled to Download at: ") +
                            startDate + QLatin1Char('-') + startTime,
@@ -140,6 +150,68 @@ bool hqScheduleDue() {
     syss_WriteMemo(QStringLiteral("Schedule Trigger : ") + sysb_Text1 + QStringLiteral(" - Processing"),
                    lmtInformation, ldOut);
     return true;
+}
+
+// Runs one step of a trigger. A database or conversion error that escapes it is the trigger's
+// failure: its message comes back as "[" + xTxTp + "] - " + the error's message; a transient
+// database error is also kept for the pass (TransientError.h).
+template <typename F> std::optional<QString> escapedError(const QString &xTxTp, F &&xStep) {
+    const auto reason = [&](const QString &xMessage) {
+        return QLatin1Char('[') + xTxTp + QStringLiteral("] - ") + xMessage;
+    };
+    try {
+        xStep();
+    } catch (const DbError &e) {
+        sfg_NoteDbError(e);
+        return reason(e.message());
+    } catch (const EConvertError &e) {
+        return reason(e.message());
+    }
+    return std::nullopt;
+}
+
+// Runs a job of a pass: its result, or false with the reason of an error that escaped it in
+// xReturnMsg.
+bool runJob(const std::function<bool()> &xRun, const QString &xTxTp, QString &xReturnMsg) {
+    bool result = false;
+    if (const auto error = escapedError(xTxTp, [&] { result = xRun(); }))
+        xReturnMsg = *error;
+    return result;
+}
+
+// The queue a pass works on, for the note of a trigger left pending.
+struct TQueueTarget {
+    Connection &db;
+    QString &holder;
+    QString errorFile;
+};
+
+// When the trigger met a transient database error, it is not a fault of the change: it stays "0"
+// with a ReturnMsg saying it will be retried, a warning is logged, and true tells the pass to end
+// here, so that the next pass takes the queue up again at this trigger and no later trigger
+// overtakes it. A note that cannot be written leaves the row as it was.
+bool leftPending(const TQueueTarget &xQueue, qint64 xRecID, const QString &xTxTp) {
+    const DbError *error = sfg_TransientError();
+    if (!error)
+        return false;
+    syss_WriteMemo(QLatin1Char('[') + xTxTp + QStringLiteral("] - ") + error->cause() +
+                       QStringLiteral(", left pending for the next pass: ") + error->message(),
+                   lmtWarning, ldIn);
+    const QString note = QStringLiteral("Not processed (") + error->cause() +
+                         QStringLiteral("), will be retried: ") + error->message();
+    const QString text = QStringLiteral("UPDATE SVRTrig SET [ReturnMsg] = ") +
+                         QuotedStr(sfg_CutText(note, kMaxReturnMsg)) + updateWhere(xRecID) +
+                         QStringLiteral(" AND [Status] = ") + QuotedStr(QStringLiteral("0"));
+    sfg_RunInTransaction(xQueue.db, xQueue.holder, text, xQueue.errorFile, false, TStartFailure::Report);
+    return true;
+}
+
+TQueueTarget hqQueue() {
+    return {gData->RemoteDB, gData->remUpdSQL, QStringLiteral("SQL/SQLError-RemoteDB.TXT")};
+}
+
+TQueueTarget localQueue() {
+    return {gData->Korvane, gData->vUpdSQL, QStringLiteral("SQL/SQLError-SVRTrig.TXT")};
 }
 
 } // namespace
@@ -168,17 +240,28 @@ void sicssVIP_HQ_Process_Records() {
                        lmtInformation, ldOut);
         syss_WriteMemo(QStringLiteral("Transaction Type : [") + sysb_TxTp + QLatin1Char(']'), lmtInformation,
                        ldOut);
-        if (sysb_Text1.left(10) == QLatin1String("SCHEDULED:") && !hqScheduleDue())
-            continue;
-
+        sfg_ClearTransientError();
         sysb_Status.clear();
         QString message;
-        for (const THQJob &job : sicssVIP_HQ_Jobs) {
-            if (job.test.matches(sysb_TxTp) && !job.run()) {
-                message = job.failureText + sysb_ReturnMsg;
+        if (sysb_Text1.left(10) == QLatin1String("SCHEDULED:")) {
+            bool due = false;
+            if (const auto error = escapedError(sysb_TxTp, [&] { due = hqScheduleDue(); })) {
+                message = *error;
                 sysb_Status = QStringLiteral("2");
+            } else if (!due) {
+                continue;
             }
         }
+        if (sysb_Status.isEmpty()) {
+            for (const THQJob &job : sicssVIP_HQ_Jobs) {
+                if (job.test.matches(sysb_TxTp) && !runJob(job.run, sysb_TxTp, sysb_ReturnMsg)) {
+                    message = job.failureText + sysb_ReturnMsg;
+                    sysb_Status = QStringLiteral("2");
+                }
+            }
+        }
+        if (leftPending(hqQueue(), sysb_RecID, sysb_TxTp))
+            break;
         if (sysb_Status.trimmed().isEmpty()) {
             sysb_Status = QStringLiteral("9");
             message = QStringLiteral("Processed Successfully");
@@ -186,6 +269,9 @@ void sicssVIP_HQ_Process_Records() {
         syss_WriteMemo(QStringLiteral("[") + sysb_TxTp + QStringLiteral("] - ") + message, lmtInformation,
                        ldIn);
         sicssVIP_HQ_Update_Trig(sysb_Status, message, sysb_RecID, sysb_APIRequest, sysb_APIResponse);
+        // An outcome not written for a transient reason: this trigger runs again, before any later one.
+        if (sfg_TransientError())
+            break;
     }
 }
 
@@ -193,9 +279,9 @@ bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, qint64
                              const QString &xAPIReq, const QString &xAPIResp) {
     const QString text = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp) + QLatin1Char(',') +
                          QStringLiteral(" [ProcessMacID] = ") + QuotedStr(gPCName) + updateWhere(xRecID);
+    const TQueueTarget queue = hqQueue();
     const bool written =
-        sfg_RunInTransaction(gData->RemoteDB, gData->remUpdSQL, text,
-                             QStringLiteral("SQL/SQLError-RemoteDB.TXT"), true, TStartFailure::Report);
+        sfg_RunInTransaction(queue.db, queue.holder, text, queue.errorFile, true, TStartFailure::Report);
     if (written)
         sicssVIP_HQ_Counters.count(xStatus);
     return written;
@@ -225,6 +311,7 @@ void sicssVIP_LOCAL_Process_Records() {
                            count + QStringLiteral(" - [") + sysh_TxTp + QLatin1Char(']'),
                        lmtInformation, ldIn);
 
+        sfg_ClearTransientError();
         sysh_Status = QStringLiteral("5");
         QString message = QStringLiteral("Transaction Type NOT catered for in Service");
         for (const TLocalJob &job : sicssVIP_LOCAL_Jobs) {
@@ -233,16 +320,20 @@ void sicssVIP_LOCAL_Process_Records() {
             syss_WriteMemo(job.logCaption + QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") +
                                *job.logKey,
                            lmtInformation, ldOut);
-            if (!job.run()) {
+            if (!runJob(job.run, sysh_TxTp, sysh_ReturnMsg)) {
                 message = sysh_ReturnMsg;
                 sysh_Status = QStringLiteral("2");
             }
         }
+        if (leftPending(localQueue(), sysh_RecID, sysh_TxTp))
+            break;
         if (sysh_Status == QLatin1String("9"))
             message = QStringLiteral("Processed Successfully.");
         syss_WriteMemo(QStringLiteral("[") + sysh_TxTp + QStringLiteral("] - ") + message, lmtInformation,
                        ldIn);
         sicssVIP_LOCAL_Update_Trig(sysh_Status, message, sysh_RecID, sysh_APIRequest, sysh_APIResponse);
+        if (sfg_TransientError())
+            break;
     }
 }
 
@@ -250,9 +341,9 @@ bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, qin
                                 const QString &xAPIReq, const QString &xAPIResp) {
     const QString text =
         updateHead(xStatus, xMsg, false) + updateStamp(xAPIReq, xAPIResp) + updateWhere(xRecID);
+    const TQueueTarget queue = localQueue();
     const bool written =
-        sfg_RunInTransaction(gData->Korvane, gData->vUpdSQL, text, QStringLiteral("SQL/SQLError-SVRTrig.TXT"),
-                             true, TStartFailure::Report);
+        sfg_RunInTransaction(queue.db, queue.holder, text, queue.errorFile, true, TStartFailure::Report);
     if (written)
         sicssVIP_LOCAL_Counters.count(xStatus);
     return written;

@@ -20,8 +20,11 @@ inline QString sicssVIP_RemoteDB;
 void sicssVIP_HQ_Triggers();
 
 // Processes the open result of remQryTrig row by row: a scheduled row whose moment has not come
-// is left pending; any other row runs the job its type selects and is marked "2" (job failed),
-// or "9" (job succeeded, or no job for the type). Errors that escape a job pass on.
+// is left pending; any other row runs the job its type selects and is marked "2" (job failed,
+// an error escaped it, or its schedule does not parse), or "9" (job succeeded, or no job for the
+// type). A row whose job met a transient database error (locked, deadlock victim, lost link,
+// timeout), or whose outcome could not be written for such a reason, stays "0" and ends the pass:
+// the next pass starts again at it, so no later row overtakes it.
 void sicssVIP_HQ_Process_Records();
 
 // Writes the outcome into the head-office row xRecID in a transaction of its own (ReturnMsg cut
@@ -37,7 +40,8 @@ bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, qint64
 void sicssVIP_LOCAL_Triggers();
 
 // Processes the open result of vQryTrig row by row: each row is marked "9" (job succeeded),
-// "2" (job failed) or "5" (no job for the type). Errors that escape a job pass on.
+// "2" (job failed, or an error escaped it) or "5" (no job for the type). A transient database
+// error leaves the row "0" and ends the pass, as for the head-office pass.
 void sicssVIP_LOCAL_Process_Records();
 
 // Writes the outcome into the local row xRecID in a transaction of its own (ReturnMsg cut to 200

@@ -93,7 +93,7 @@ TEST_F(ItemRedeemDownloadTest, OutcomeFollowsWhatHeadOfficeHoldsAndWhatTheBranch
 
 // A head-office read error is shown in the error dialog and ends the pass: the trigger stays
 // pending and the branch is unchanged.
-TEST_F(ItemRedeemDownloadTest, AHeadOfficeReadErrorEndsThePassAfterTheDialog) {
+TEST_F(ItemRedeemDownloadTest, AHeadOfficeReadErrorFailsTheTriggerAfterTheDialog) {
     for (const char *table : {"GSMVIPTxan", "GSMVIPDocs"}) {
         SCOPED_TRACE(table);
         host.dialogs.clear();
@@ -110,7 +110,8 @@ TEST_F(ItemRedeemDownloadTest, AHeadOfficeReadErrorEndsThePassAfterTheDialog) {
                                                        QLatin1String(table) + QStringLiteral(" :-\r")))
             << host.dialogs[0].message.toStdString();
         EXPECT_EQ(host.dialogs[0].routine, QStringLiteral("vipvri_Download_SourceData"));
-        EXPECT_EQ(status(id), QStringLiteral("0"));
+        EXPECT_EQ(status(id), QStringLiteral("2"));
+        EXPECT_TRUE(column(hq, id, "ReturnMsg").contains(QStringLiteral("no such table"))) << table;
         EXPECT_TRUE(rowsOf(store, QStringLiteral("POSVIPTxan")).isEmpty());
         estate::exec(hq, QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(QLatin1String(table)));
     }

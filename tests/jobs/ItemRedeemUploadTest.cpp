@@ -317,7 +317,7 @@ TEST_F(ItemRedeemUploadTest, AFailedFanOutKeepsTheDocumentAndARetryIsRefusedWhol
 
 // A branch read error is shown in the error dialog and ends the pass: the trigger and those after
 // it stay pending.
-TEST_F(ItemRedeemUploadTest, ABranchReadErrorEndsThePassAfterTheDialog) {
+TEST_F(ItemRedeemUploadTest, ABranchReadErrorFailsEachTriggerAfterItsDialog) {
     addBranchRedemption();
     estate::exec(store, QStringLiteral("DROP TABLE POSVIPDocs"));
     const int id = addBranchTrigger();
@@ -325,13 +325,16 @@ TEST_F(ItemRedeemUploadTest, ABranchReadErrorEndsThePassAfterTheDialog) {
 
     sicssVIP_LOCAL_Triggers();
 
-    ASSERT_EQ(host.dialogs.size(), 1u);
+    ASSERT_EQ(host.dialogs.size(), 2u);
     EXPECT_EQ(host.dialogs[0].errorNo, QStringLiteral("999999"));
     EXPECT_TRUE(host.dialogs[0].message.startsWith(QStringLiteral("\rSQL Error on Table: POSVIPDocs :-\r")))
         << host.dialogs[0].message.toStdString();
     EXPECT_EQ(host.dialogs[0].routine, QStringLiteral("vipvri_GetSourceData"));
-    EXPECT_EQ(status(id), QStringLiteral("0"));
-    EXPECT_EQ(status(next), QStringLiteral("0"));
+    // A missing table is no passing condition: each trigger fails alone and the pass goes on.
+    EXPECT_EQ(status(id), QStringLiteral("2"));
+    EXPECT_EQ(status(next), QStringLiteral("2"));
+    EXPECT_TRUE(message(id).startsWith(QStringLiteral("[VIPVRI] - no such table: POSVIPDocs")))
+        << message(id).toStdString();
     EXPECT_EQ(hqCounts(), QStringLiteral("0/0/0/0"));
     EXPECT_FALSE(gData->vQuery1.isActive());
 }

@@ -268,4 +268,26 @@ TEST_F(MemberUploadTest, ABranchReadErrorIsLoggedThenReportedAsNotFound) {
     EXPECT_TRUE(rowsOf(hq, QStringLiteral("GSMVIPMembers")).isEmpty());
 }
 
+TEST_F(MemberUploadTest, AMemberNumberBeyondItsColumnFailsAloneAndIsNeverWrapped) {
+    addBranchMember();
+    QVariantMap huge = memberRow(1, QStringLiteral("01"), QStringLiteral("003"), QStringLiteral("Huge"));
+    huge.insert(QStringLiteral("VIPNo"), QStringLiteral("1e20"));
+    addRow(store, QStringLiteral("POSVIPMembers"), huge);
+    estate::exec(store, QStringLiteral("UPDATE POSVIPMembers SET VIPNo = 1e20 WHERE Name = 'Huge'"));
+    const int bad = addTrig(store, {{QStringLiteral("CO"), QStringLiteral("01")},
+                                    {QStringLiteral("Branch"), QStringLiteral("003")},
+                                    {QStringLiteral("TxTp"), QStringLiteral("VIPVMU")},
+                                    {QStringLiteral("Account"), QStringLiteral("1e20")}});
+    const int good = addBranchTrigger(QStringLiteral("VIPVMU"));
+
+    sicssVIP_LOCAL_Triggers();
+
+    EXPECT_EQ(status(bad), QStringLiteral("2"));
+    EXPECT_TRUE(message(bad).startsWith(QStringLiteral("[VIPVMU] - '")) &&
+                message(bad).endsWith(QStringLiteral("' is not a valid integer value for field 'VIPNo'")))
+        << message(bad).toStdString();
+    EXPECT_EQ(status(good), QStringLiteral("9"));
+    EXPECT_EQ(column(rowsOf(hq, QStringLiteral("GSMVIPMembers")), "VIPNo"), QStringLiteral("4711"));
+}
+
 } // namespace

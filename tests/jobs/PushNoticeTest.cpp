@@ -181,10 +181,14 @@ TEST_F(PushNoticeTest, AFailedWriteLeavesTheRequestPendingOrCopiedAsItsStepSays)
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_TRUE(host.messages[0].text.contains(QStringLiteral("refused")));
         if (!c.hqRefuses) {
-            EXPECT_EQ(readProgramFile(QStringLiteral("SQL/SQLError-Korvane.TXT")),
-                      QStringLiteral("UPDATE POSVIPDeviceTriggers SET  [Status] = '9' WHERE [CO] = '01' AND "
-                                     "[Status] = '0' AND [VIPNo] = '4711' AND [RecID] IN ('%1') ;")
-                          .arg(branchRequests().value(0).value("RecID").toInt()));
+            // The copied request is found again by its columns: the table need not have a RecID.
+            const QString marking = readProgramFile(QStringLiteral("SQL/SQLError-Korvane.TXT"));
+            EXPECT_TRUE(marking.startsWith(QStringLiteral(
+                "UPDATE POSVIPDeviceTriggers SET  [Status] = '9' WHERE [CO] = '01' AND [Status] = '0' AND "
+                "[VIPNo] = '4711' AND (([CO] = '01' AND [Branch] IS NULL AND [Action] = 'PUSH' AND ")))
+                << marking.toStdString();
+            EXPECT_TRUE(marking.endsWith(QStringLiteral("[Res_MacID] IS NULL)) ;"))) << marking.toStdString();
+            EXPECT_FALSE(marking.contains(QStringLiteral("RecID")));
         } else {
             const QStringList lines = log();
             const qsizetype at = lines.indexOf(
@@ -193,6 +197,56 @@ TEST_F(PushNoticeTest, AFailedWriteLeavesTheRequestPendingOrCopiedAsItsStepSays)
             EXPECT_EQ(lines.value(at + 1), entry(lmtInformation, ldNone, QLatin1String(c.returnMsg)));
         }
     }
+}
+
+TEST_F(PushNoticeTest, RequestsAreFoundAgainWithoutARecordNumber) {
+    // A branch table with exactly the columns the copy names, and no RecID.
+    estate::exec(store, QStringLiteral("DROP TABLE POSVIPDeviceTriggers"));
+    estate::exec(
+        store, QStringLiteral("CREATE TABLE POSVIPDeviceTriggers (CO TEXT, Branch TEXT, Action TEXT, "
+                              "Action_Type TEXT, VIPNo INTEGER, Title TEXT, Description TEXT, Param1 TEXT, "
+                              "Param2 TEXT, Param3 TEXT, Param4 TEXT, Param5 TEXT, Status TEXT, "
+                              "Req_Date TEXT, Req_Time TEXT, Req_User TEXT, Req_MacID TEXT, Res_Code TEXT, "
+                              "Res_Msg TEXT, Res_Date TEXT, Res_Time TEXT, Res_User TEXT, Res_MacID TEXT)"));
+    for (const char *title : {"first", "second"})
+        addRow(store, QStringLiteral("POSVIPDeviceTriggers"),
+               request(QStringLiteral("01"), 4711, QStringLiteral("0"), QLatin1String(title)));
+    // A till makes a third request while the copy is under way.
+    host.onProcessMessages = [this] {
+        if (!host.logLines.isEmpty() &&
+            host.logLines.last().endsWith(QStringLiteral("Writing Target Data - DONE")))
+            addRow(store, QStringLiteral("POSVIPDeviceTriggers"),
+                   request(QStringLiteral("01"), 4711, QStringLiteral("0"), QStringLiteral("third")));
+    };
+    const int id = addBranchTrigger();
+
+    sicssVIP_LOCAL_Triggers();
+
+    EXPECT_EQ(status(id), QStringLiteral("9"));
+    EXPECT_EQ(column(hqRequests(), "Title"), QStringLiteral("first|second"));
+    const QList<QVariantMap> branch =
+        estate::rows(store, QStringLiteral("SELECT Title, Status FROM POSVIPDeviceTriggers ORDER BY rowid"));
+    EXPECT_EQ(column(branch, "Title"), QStringLiteral("first|second|third"));
+    EXPECT_EQ(column(branch, "Status"), QStringLiteral("9|9|0"));
+}
+
+TEST_F(PushNoticeTest, ACutNeverSplitsACharacter) {
+    // Character 150 of the Description is an emoji: it goes whole or not at all.
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QVariantMap pending = request(QStringLiteral("01"), 4711, QStringLiteral("0"), QStringLiteral("hi"));
+    pending.insert(QStringLiteral("Description"),
+                   QString(149, QLatin1Char('d')) + smile + QStringLiteral("', 'x"));
+    pending.insert(QStringLiteral("Title"), QString(48, QLatin1Char('t')) + smile + QStringLiteral("tail"));
+    addRow(store, QStringLiteral("POSVIPDeviceTriggers"), pending);
+    const int id = addBranchTrigger();
+
+    sicssVIP_LOCAL_Triggers();
+
+    EXPECT_EQ(status(id), QStringLiteral("9"));
+    const QList<QVariantMap> copied = hqRequests();
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_EQ(copied[0].value("Description").toString(), QString(149, QLatin1Char('d')));
+    EXPECT_EQ(copied[0].value("Title").toString(), QString(48, QLatin1Char('t')) + smile);
 }
 
 } // namespace

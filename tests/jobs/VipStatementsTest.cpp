@@ -1,5 +1,6 @@
 #include "jobs/VipStatements.h"
 #include "db/DataUKRV.h"
+#include "db/platform/DbError.h"
 #include "jobs/VipColumns.h"
 #include "queue/QueueEstate.h"
 
@@ -108,6 +109,48 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
                        QStringLiteral(" ) UPDATE GSMVIPDocs SET [TranDate] = '2024/03/01',[Points] = '12'"
                                       " WHERE VIPNo = '4711' ELSE INSERT INTO GSMVIPDocs ( [CO], [VIPNo],  "
                                       "[Points]    ) VALUES ( '01','4711','12')"));
+}
+
+TEST_F(VipStatementsTest, NumbersThatDoNotFitTheirColumnAreRefusedNotBent) {
+    struct Case {
+        const char *name, *value, *column;
+        const char *literal; // nullptr: refused
+    };
+    const std::vector<Case> cases{
+        {"member number", "4711", "VIPNo", "'4711'"},
+        {"member number of 1e20", "1e20", "VIPNo", nullptr},
+        {"points beyond INT", "2147483648", "Points", nullptr},
+        {"points of 2.5", "2.5", "Points", nullptr},
+        {"points as whole text", "'12'", "Points", "'12'"},
+        {"amount", "1234.5", "TotCostExcl", "'1234.5'"},
+        {"largest double", "1.7976931348623157e308", "TotCostExcl", nullptr},
+        {"infinity as text", "'inf'", "TotCostExcl", nullptr},
+        {"sixteen whole digits", "1234567890123456.0", "TotCostExcl", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Query &q = gData->vQuery1;
+        q.close();
+        q.sql() = QStringList{
+            QStringLiteral("SELECT %1 AS %2").arg(QLatin1String(c.value), QLatin1String(c.column))};
+        q.open();
+        const TVipValueOf values = vip_RowValues(q, VipColumns::Kinds);
+        if (c.literal) {
+            EXPECT_EQ(values(QLatin1String(c.column)), QLatin1String(c.literal));
+            continue;
+        }
+        try {
+            const QString written = values(QLatin1String(c.column));
+            ADD_FAILURE() << "written as " << written.toStdString();
+        } catch (const DbError &e) {
+            const QString kind = QLatin1String(c.column) == QLatin1String("TotCostExcl")
+                                     ? QStringLiteral("decimal")
+                                     : QStringLiteral("integer");
+            EXPECT_TRUE(e.message().endsWith(
+                QStringLiteral(" is not a valid %1 value for field '%2'").arg(kind, QLatin1String(c.column))))
+                << e.message().toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -233,21 +233,35 @@ TEST_F(BranchQueueTest, AFailedStatusUpdateLeavesTheRowPending) {
     EXPECT_TRUE(log().last() == entry(lmtInformation, ldOut, QStringLiteral("2 Records Processed...")));
 }
 
-TEST_F(BranchQueueTest, AnErrorEscapingAJobEndsThePass) {
+TEST_F(BranchQueueTest, AnErrorEscapingAJobFailsItsTriggerOrLeavesItForTheNextPass) {
+    struct Case {
+        const char *name;
+        DbErrorKind kind;
+        const char *failing, *after, *message;
+    };
+    const std::vector<Case> cases{
+        {"fault of the change", DbErrorKind::Permanent, "2", "5", "[VIPBUM] - bad value"},
+        {"lost link", DbErrorKind::LinkLost, "0", "0",
+         "Not processed (link lost), will be retried: bad value"},
+    };
+    DbErrorKind kind = DbErrorKind::Permanent;
     sicssVIP_LOCAL_Jobs.push_back({{TTxTpMatch::Exact, QStringLiteral("VIPBUM")},
-                                   []() -> bool { throw DbError(QStringLiteral("lost the link")); },
+                                   [&]() -> bool { throw DbError(QStringLiteral("bad value"), kind); },
                                    QStringLiteral("Processing Full VIP Member Upload to Global: "),
                                    &sysh_Account});
-    const int before = addLocal(QStringLiteral("VIPSTO"));
-    const int failing = addLocal(QStringLiteral("VIPBUM"));
-    const int after = addLocal(QStringLiteral("VIPSTO"));
-    sicssVIP_LOCAL_Triggers();
-    EXPECT_EQ(status(before), QStringLiteral("5"));
-    EXPECT_EQ(status(failing), QStringLiteral("0"));
-    EXPECT_EQ(status(after), QStringLiteral("0"));
-    EXPECT_EQ(log().last(),
-              entry(lmtError, ldIn,
-                    QStringLiteral("SQL Error reading SVRTRIG on [storehost] StoreDB\rlost the link")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kind = c.kind;
+        const int before = addLocal(QStringLiteral("VIPSTO"));
+        const int failing = addLocal(QStringLiteral("VIPBUM"));
+        const int after = addLocal(QStringLiteral("VIPSTO"));
+        sicssVIP_LOCAL_Triggers();
+        EXPECT_EQ(status(before), QStringLiteral("5"));
+        EXPECT_EQ(status(failing), QLatin1String(c.failing));
+        EXPECT_EQ(message(failing), QLatin1String(c.message));
+        EXPECT_EQ(status(after), QLatin1String(c.after));
+        estate::exec(store, QStringLiteral("UPDATE SVRTrig SET Status = '9'"));
+    }
 }
 
 } // namespace

@@ -336,20 +336,35 @@ TEST_F(HeadOfficeQueueTest, AFailedStatusUpdateLeavesTheRowPendingForTheNextPass
     }
 }
 
-TEST_F(HeadOfficeQueueTest, AnErrorEscapingAJobEndsThePass) {
+TEST_F(HeadOfficeQueueTest, AnErrorEscapingAJobFailsItsTriggerOrLeavesItForTheNextPass) {
+    struct Case {
+        const char *name;
+        DbErrorKind kind;
+        const char *failing, *after, *message;
+    };
+    const std::vector<Case> cases{
+        {"fault of the change", DbErrorKind::Permanent, "2", "9",
+         "VIP Progress Levels FAILED: [GSMVPL] - bad value"},
+        {"deadlock victim", DbErrorKind::Deadlock, "0", "0",
+         "Not processed (deadlocked), will be retried: bad value"},
+    };
+    DbErrorKind kind = DbErrorKind::Permanent;
     sicssVIP_HQ_Jobs.push_back({{TTxTpMatch::Exact, QStringLiteral("GSMVPL")},
-                                []() -> bool { throw DbError(QStringLiteral("lost the link")); },
+                                [&]() -> bool { throw DbError(QStringLiteral("bad value"), kind); },
                                 QStringLiteral("VIP Progress Levels FAILED: ")});
-    const int before = addHQ(QStringLiteral("GSMVCT"));
-    const int failing = addHQ(QStringLiteral("GSMVPL"));
-    const int after = addHQ(QStringLiteral("GSMVCT"));
-    sicssVIP_HQ_Triggers();
-    EXPECT_EQ(status(before), QStringLiteral("9"));
-    EXPECT_EQ(status(failing), QStringLiteral("0"));
-    EXPECT_EQ(status(after), QStringLiteral("0"));
-    EXPECT_EQ(
-        log().last(),
-        entry(lmtError, ldIn, QStringLiteral("SQL Error reading SVRTrig on [hqhost] HQDB\rlost the link")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kind = c.kind;
+        const int before = addHQ(QStringLiteral("GSMVCT"));
+        const int failing = addHQ(QStringLiteral("GSMVPL"));
+        const int after = addHQ(QStringLiteral("GSMVCT"));
+        sicssVIP_HQ_Triggers();
+        EXPECT_EQ(status(before), QStringLiteral("9"));
+        EXPECT_EQ(status(failing), QLatin1String(c.failing));
+        EXPECT_EQ(column(hq, failing, "ReturnMsg"), QLatin1String(c.message));
+        EXPECT_EQ(status(after), QLatin1String(c.after));
+        estate::exec(hq, QStringLiteral("UPDATE SVRTrig SET Status = '9'"));
+    }
 }
 
 TEST_F(HeadOfficeQueueTest, AClosingProgramEndsThePassAfterTheCurrentTrigger) {
@@ -368,14 +383,13 @@ TEST_F(HeadOfficeQueueTest, AClosingProgramEndsThePassAfterTheCurrentTrigger) {
         entry(lmtWarning, ldNone, QStringLiteral("Closing: the remaining triggers stay pending"))));
 }
 
-TEST_F(HeadOfficeQueueTest, AnUnreadableScheduleEndsThePass) {
+TEST_F(HeadOfficeQueueTest, AnUnreadableScheduleFailsOnlyItsTrigger) {
     const int bad = addHQ(QStringLiteral("GSMVCT"), QStringLiteral("SCHEDULED: 2024/03/01 ab:cd:ef"));
     const int after = addHQ(QStringLiteral("GSMVCT"));
     sicssVIP_HQ_Triggers();
-    EXPECT_EQ(status(bad), QStringLiteral("0"));
-    EXPECT_EQ(status(after), QStringLiteral("0"));
-    EXPECT_TRUE(log().last().startsWith(
-        entry(lmtError, ldIn, QStringLiteral("SQL Error reading SVRTrig on [hqhost] HQDB\r"))));
+    EXPECT_EQ(status(bad), QStringLiteral("2"));
+    EXPECT_EQ(column(hq, bad, "ReturnMsg"), QStringLiteral("[GSMVCT] - 'ab' is not a valid integer value"));
+    EXPECT_EQ(status(after), QStringLiteral("9"));
 }
 
 TEST_F(HeadOfficeQueueTest, AnUnreadableQueueIsLogged) {

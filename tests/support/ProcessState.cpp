@@ -47,6 +47,7 @@ void resetProcessState() {
     gOdbcDriver = QStringLiteral("FreeTDS");
     gEmbeddedBaseDir.clear();
     gEmbeddedClock = nullptr;
+    gEmbeddedBusyTimeoutMs = 10000;
 
     gParameters.clear();
     gVatRates.clear();

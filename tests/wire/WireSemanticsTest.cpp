@@ -2,6 +2,8 @@
 
 #include "db/platform/DbError.h"
 
+#include <vector>
+
 using WireSemanticsTest = WireFixture;
 
 namespace {
@@ -93,4 +95,30 @@ TEST_F(WireSemanticsTest, DeadlockVictimRollsBackAndSurfaces) {
     EXPECT_TRUE(message.contains(QStringLiteral("chosen as the deadlock victim"))) << message.toStdString();
     EXPECT_EQ(m_connection.select(QStringLiteral("SELECT @@TRANCOUNT AS N"), {}).rows[0][0].toInt(), 0);
     EXPECT_EQ(probeRows(), 0);
+}
+
+TEST_F(WireSemanticsTest, ADeadlockVictimIsTransientAStatementFaultIsNot) {
+    struct Case {
+        const char *name;
+        bool deadlock; // else a statement naming a table that does not exist
+        DbErrorKind kind;
+    };
+    const std::vector<Case> cases{
+        {"deadlock victim", true, DbErrorKind::Deadlock},
+        {"missing table", false, DbErrorKind::Permanent},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.deadlock)
+            m_endpoint->deadlockAt(QStringLiteral("probe"),
+                                   m_endpoint->requestCount(QStringLiteral("probe")) + 1);
+        try {
+            m_connection.executeBatch(c.deadlock
+                                          ? QStringLiteral("INSERT INTO Probe (Code) VALUES ('K')")
+                                          : QStringLiteral("INSERT INTO NoSuchTable (Code) VALUES ('K')"));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.message().toStdString();
+        }
+    }
 }

@@ -3,13 +3,28 @@
 #include <QString>
 #include <stdexcept>
 
-// A database failure carrying the driver's message text.
+// What a database failure says about the statement that met it. Every kind but Permanent is
+// transient: the statement itself is sound and may succeed when sent again later.
+enum class DbErrorKind {
+    Permanent, // the statement or its data is at fault
+    Locked,    // another writer holds the database (busy, locked, lock request timed out)
+    Deadlock,  // chosen as a deadlock victim
+    LinkLost,  // the link to the server dropped
+    Timeout    // the server did not answer in time (login or query timeout)
+};
+
+// A database failure carrying the driver's message text and the kind the back end recognised.
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit DbError(const QString &message, DbErrorKind kind = DbErrorKind::Permanent)
+        : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind) {}
     const QString &message() const { return m_message; }
+    DbErrorKind kind() const { return m_kind; }
+    bool isTransient() const { return m_kind != DbErrorKind::Permanent; }
+    // One word for the log: "locked", "deadlocked", "link lost", "timed out"; empty when permanent.
+    QString cause() const;
 
 private:
     QString m_message;
+    DbErrorKind m_kind;
 };

@@ -29,12 +29,12 @@ void OdbcBackend::executeBatch(const QString &text) {
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!q.exec(text))
-        throw DbError(errorText(q.lastError()));
+        throw error(q.lastError());
     // An error of a later statement only surfaces when its result is reached: walk them all.
     while (q.nextResult()) {
     }
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()));
+        throw error(q.lastError());
 }
 
 ResultSet OdbcBackend::select(const QString &sql, const QueryParams &params) {
@@ -55,4 +55,19 @@ bool OdbcBackend::isLinkLost(const QString &message) const {
         if (message.contains(QLatin1String(m), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+DbErrorKind OdbcBackend::errorKind(const QSqlError &e) const {
+    const QString text = errorText(e);
+    if (isLinkLost(text))
+        return DbErrorKind::LinkLost;
+    const QStringList codes = e.nativeErrorCode().split(QLatin1Char(';'));
+    if (codes.contains(QLatin1String("1205")))
+        return DbErrorKind::Deadlock;
+    if (codes.contains(QLatin1String("1222")))
+        return DbErrorKind::Locked;
+    for (const char *mark : {"HYT00", "HYT01", "timeout"})
+        if (text.contains(QLatin1String(mark), Qt::CaseInsensitive))
+            return DbErrorKind::Timeout;
+    return DbErrorKind::Permanent;
 }

@@ -13,4 +13,9 @@ public:
 
     // The ODBC connection text for the given settings, exposed for tests.
     static QString odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver);
+
+protected:
+    // A lost link (isLinkLost), a deadlock victim (1205), a lock request timeout (1222), a login or
+    // query timeout (HYT00, HYT01); every other failure is permanent.
+    DbErrorKind errorKind(const QSqlError &e) const override;
 };

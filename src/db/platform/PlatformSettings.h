@@ -15,3 +15,7 @@ inline QString gEmbeddedBaseDir;
 
 // Clock of the embedded engine's current_timestamp / GETDATE(); local time unless a test sets it.
 inline std::function<QDateTime()> gEmbeddedClock;
+
+// How long the embedded engine waits for another writer's lock before the statement fails as
+// locked (milliseconds).
+inline int gEmbeddedBusyTimeoutMs = 10000;

@@ -21,6 +21,10 @@ QString QtSqlBackend::errorText(const QSqlError &e) {
     return reason.isEmpty() ? e.driverText().trimmed() : reason;
 }
 
+DbError QtSqlBackend::error(const QSqlError &e) const {
+    return DbError(errorText(e), errorKind(e));
+}
+
 QSqlDatabase QtSqlBackend::database() const {
     return QSqlDatabase::database(m_name, false);
 }
@@ -33,10 +37,10 @@ void QtSqlBackend::openDatabase(const QString &driver, const QString &databaseNa
     db.setConnectOptions(options);
     db.setNumericalPrecisionPolicy(precision);
     if (!db.open()) {
-        const QString reason = errorText(db.lastError());
+        const DbError failure = error(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        throw DbError(reason);
+        throw failure;
     }
 }
 
@@ -57,25 +61,25 @@ bool QtSqlBackend::isOpen() const {
 void QtSqlBackend::begin() {
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw DbError(errorText(db.lastError()));
+        throw error(db.lastError());
 }
 
 void QtSqlBackend::commit() {
     QSqlDatabase db = database();
     if (!db.commit())
-        throw DbError(errorText(db.lastError()));
+        throw error(db.lastError());
 }
 
 void QtSqlBackend::rollback() {
     QSqlDatabase db = database();
     if (!db.rollback())
-        throw DbError(errorText(db.lastError()));
+        throw error(db.lastError());
 }
 
 void QtSqlBackend::exec(const QString &sql) {
     QSqlQuery q(database());
     if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()));
+        throw error(q.lastError());
 }
 
 ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
@@ -83,11 +87,11 @@ ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(database().numericalPrecisionPolicy());
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
+        throw error(q.lastError());
     for (const auto &p : params)
         q.bindValue(QLatin1Char(':') + p.first, p.second);
     if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+        throw error(q.lastError());
     ResultSet rs;
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c) {
@@ -104,11 +108,11 @@ ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
         rs.rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()));
+        throw error(q.lastError());
     // A later statement's error only surfaces when its result is reached.
     while (q.nextResult()) {
     }
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()));
+        throw error(q.lastError());
     return rs;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/platform/Backend.h"
+#include "db/platform/DbError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -26,6 +27,9 @@ protected:
                       QSql::NumericalPrecisionPolicy precision);
     // The driver's message for an error, as the operator should read it.
     static QString errorText(const QSqlError &e);
+    // The error to throw for a driver error: its text and the kind this engine recognises in it.
+    DbError error(const QSqlError &e) const;
+    virtual DbErrorKind errorKind(const QSqlError &e) const = 0;
     // Runs a prepared query with its named parameters and fetches every row.
     ResultSet fetch(const QString &sql, const QueryParams &params);
     void exec(const QString &sql);

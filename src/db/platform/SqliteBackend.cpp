@@ -25,7 +25,8 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("unable to open database file: %1 does not exist").arg(path));
     // A till program may be writing the same file: wait for its lock instead of failing at once.
-    openDatabase(QStringLiteral("QSQLITE"), path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"),
+    openDatabase(QStringLiteral("QSQLITE"), path,
+                 QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gEmbeddedBusyTimeoutMs),
                  QSql::LowPrecisionDouble);
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
@@ -54,4 +55,17 @@ ResultSet SqliteBackend::select(const QString &sql, const QueryParams &params) {
     if (st.isConditional())
         throw DbError(QStringLiteral("A query cannot be a conditional statement: %1").arg(sql.trimmed()));
     return fetch(st.sql, params);
+}
+
+DbErrorKind SqliteBackend::errorKind(const QSqlError &e) const {
+    // Qt keeps the engine's result code for statements only; a refused BEGIN or COMMIT carries
+    // just the engine's message.
+    const QString code = e.nativeErrorCode();
+    const QString text = e.databaseText();
+    if (code == QLatin1String("5") || code == QLatin1String("6") ||
+        text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("table is locked"), Qt::CaseInsensitive) ||
+        text.contains(QLatin1String("database is busy"), Qt::CaseInsensitive))
+        return DbErrorKind::Locked;
+    return DbErrorKind::Permanent;
 }

@@ -12,6 +12,11 @@ public:
     ResultSet select(const QString &sql, const QueryParams &params) override;
     bool isLinkLost(const QString &) const override { return false; }
 
+protected:
+    // Locked when another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED) beyond the busy
+    // wait; every other failure is permanent.
+    DbErrorKind errorKind(const QSqlError &e) const override;
+
 private:
     void run(const TsqlDialect::Statement &st);
 };
