@@ -1,11 +1,11 @@
 #include "db/SqlValues.h"
 
+#include "db/platform/SqlLiteral.h"
+
 #include <QTime>
 
 QString QuotedStr(const QString &value) {
-    QString out = value;
-    out.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + out + QLatin1Char('\'');
+    return sqlTextLiteral(value);
 }
 
 QString QuotedStrArray(const QStringList &xValues) {
