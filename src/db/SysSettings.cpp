@@ -54,6 +54,7 @@ bool sfg_ReadSysReg() {
         {"Till", "Branch", "", &gBranch},
         {"Till", "FixIP", "N", &gFixIP},
         {"Service", "OdbcDriver", "FreeTDS", &gOdbcDriver},
+        {"Service", "Encrypt", "no", &gOdbcEncrypt},
     };
     for (const Key &k : keys)
         *k.global =

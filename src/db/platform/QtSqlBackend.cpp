@@ -57,37 +57,54 @@ bool QtSqlBackend::isOpen() const {
 void QtSqlBackend::begin() {
     QSqlDatabase db = database();
     if (!db.transaction())
-        throw DbError(errorText(db.lastError()));
+        throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
 }
 
 void QtSqlBackend::commit() {
     QSqlDatabase db = database();
     if (!db.commit())
-        throw DbError(errorText(db.lastError()));
+        throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
 }
 
 void QtSqlBackend::rollback() {
     QSqlDatabase db = database();
     if (!db.rollback())
-        throw DbError(errorText(db.lastError()));
+        throw DbError(errorText(db.lastError()), db.lastError().nativeErrorCode());
 }
 
-void QtSqlBackend::exec(const QString &sql) {
-    QSqlQuery q(database());
-    if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()));
-}
-
-ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
+QSqlQuery QtSqlBackend::newQuery() const {
+    // A scrollable query would make the ODBC driver open a server cursor for every statement.
     QSqlQuery q(database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(database().numericalPrecisionPolicy());
+    return q;
+}
+
+void QtSqlBackend::exec(const QString &sql) {
+    QSqlQuery q = newQuery();
+    if (!q.exec(sql))
+        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+}
+
+ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
+    QSqlQuery q = newQuery();
     if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
+        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
     for (const auto &p : params)
         q.bindValue(QLatin1Char(':') + p.first, p.second);
     if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    return readAll(q);
+}
+
+ResultSet QtSqlBackend::fetchDirect(const QString &sql) {
+    QSqlQuery q = newQuery();
+    if (!q.exec(sql))
+        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
+    return readAll(q);
+}
+
+ResultSet QtSqlBackend::readAll(QSqlQuery &q) {
     ResultSet rs;
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c) {
@@ -104,11 +121,11 @@ ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
         rs.rows.push_back(std::move(row));
     }
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()));
+        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
     // A later statement's error only surfaces when its result is reached.
     while (q.nextResult()) {
     }
     if (q.lastError().isValid())
-        throw DbError(errorText(q.lastError()));
+        throw DbError(errorText(q.lastError()), q.lastError().nativeErrorCode());
     return rs;
 }

@@ -28,8 +28,14 @@ protected:
     static QString errorText(const QSqlError &e);
     // Runs a prepared query with its named parameters and fetches every row.
     ResultSet fetch(const QString &sql, const QueryParams &params);
+    // Runs a query as it is, without preparing it, and fetches every row.
+    ResultSet fetchDirect(const QString &sql);
+    // Runs a statement without results; it never opens a server cursor.
     void exec(const QString &sql);
 
 private:
+    QSqlQuery newQuery() const;
+    static ResultSet readAll(QSqlQuery &q);
+
     QString m_name;
 };
