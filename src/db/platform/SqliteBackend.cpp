@@ -2,6 +2,7 @@
 
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
+#include "db/platform/TextCollation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +28,10 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
     // A till program may be writing the same file: wait for its lock instead of failing at once.
     openDatabase(QStringLiteral("QSQLITE"), path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"),
                  QSql::LowPrecisionDouble);
+    if (!registerTextCollation(database())) {
+        close();
+        throw DbError(QStringLiteral("The text collation could not be registered on %1").arg(path));
+    }
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
