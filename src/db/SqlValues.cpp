@@ -1,13 +1,12 @@
 #include "db/SqlValues.h"
 
 #include "base/TextCut.h"
+#include "db/platform/SqlLiteral.h"
 
 #include <QTime>
 
 QString QuotedStr(const QString &value) {
-    QString out = sfg_WholeCharacters(value);
-    out.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + out + QLatin1Char('\'');
+    return sqlTextLiteral(sfg_WholeCharacters(value));
 }
 
 QString QuotedStrArray(const QStringList &xValues) {

@@ -8,8 +8,9 @@
 
 // The one way values are written into statement text.
 
-// 'text' with every inner quote doubled: O'Neil -> 'O''Neil'. Half a surrogate pair becomes U+FFFD,
-// so that no statement carries one.
+// 'text' with every inner quote doubled: O'Neil -> 'O''Neil'; N'text' when the text holds any
+// non-ASCII character (Zoë -> N'Zoë'), so SQL Server keeps it whatever the database's code page.
+// Half a surrogate pair becomes U+FFFD, so that no statement carries one.
 QString QuotedStr(const QString &value);
 
 // Each value quoted, joined by ", ": the literal list that follows IN / NOT IN.

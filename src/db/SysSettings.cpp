@@ -55,6 +55,7 @@ bool sfg_ReadSysReg() {
         {"Till", "FixIP", "N", &gFixIP},
         {"Service", "OdbcDriver", "FreeTDS", &gOdbcDriver},
         {"Service", "MetricsFile", "", &gMetricsFile},
+        {"Service", "Encrypt", "no", &gOdbcEncrypt},
     };
     for (const Key &k : keys)
         *k.global =

@@ -44,19 +44,20 @@ TEST(TextCutTest, NoStatementValueCarriesHalfAPair) {
         QString literal;
     };
     const QString replacement(QChar::ReplacementCharacter);
+    // Every value here holds a non-ASCII character, so each literal is a national one.
     const std::vector<Case> cases{
-        {"whole pair kept", QStringLiteral("a") + kSmile, QStringLiteral("'a") + kSmile + QLatin1Char('\'')},
+        {"whole pair kept", QStringLiteral("a") + kSmile, QStringLiteral("N'a") + kSmile + QLatin1Char('\'')},
         {"high half at the end", QStringLiteral("a") + kHigh,
-         QStringLiteral("'a") + replacement + QLatin1Char('\'')},
+         QStringLiteral("N'a") + replacement + QLatin1Char('\'')},
         {"high half before a quote", QString(kHigh) + QStringLiteral("'x"),
-         QLatin1Char('\'') + replacement + QStringLiteral("''x'")},
+         QStringLiteral("N'") + replacement + QStringLiteral("''x'")},
         {"low half alone", QString(kLow) + QStringLiteral("b"),
-         QLatin1Char('\'') + replacement + QStringLiteral("b'")},
+         QStringLiteral("N'") + replacement + QStringLiteral("b'")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(QuotedStr(c.value), c.literal);
-        EXPECT_EQ(sfg_WholeCharacters(c.value), c.literal.mid(1, c.literal.size() - 2).replace("''", "'"));
+        EXPECT_EQ(sfg_WholeCharacters(c.value), c.literal.mid(2, c.literal.size() - 3).replace("''", "'"));
     }
 }
 

@@ -10,10 +10,13 @@
 
 namespace {
 
-class RunnersTest : public EstateTest {
+// Runs on the embedded engine and over the wire.
+class RunnersTest : public EstateTest, public ::testing::WithParamInterface<EstateBackend> {
 protected:
     void SetUp() override {
         EstateTest::SetUp();
+        if (GetParam() == EstateBackend::Wire)
+            placeStoresOnWire();
         store = newStoreDb(QStringLiteral("store"));
         hq = newStoreDb(QStringLiteral("hq"));
         connectStore(store);
@@ -22,7 +25,7 @@ protected:
     QString store, hq;
 };
 
-TEST_F(RunnersTest, FailingStatementRollsBackTheWholeBatch) {
+TEST_P(RunnersTest, FailingStatementRollsBackTheWholeBatch) {
     struct Case {
         const char *name;
         bool (TgData::*runner)(int);
@@ -59,7 +62,7 @@ TEST_F(RunnersTest, FailingStatementRollsBackTheWholeBatch) {
     }
 }
 
-TEST_F(RunnersTest, UnwritableErrorFileIsLoggedAndTheDatabaseErrorStillReported) {
+TEST_P(RunnersTest, UnwritableErrorFileIsLoggedAndTheDatabaseErrorStillReported) {
     // A plain file where the error folder should be: neither the folder nor the file can be made.
     ASSERT_TRUE(QDir(gEXEPath + QStringLiteral("SQL")).removeRecursively());
     QFile blocker(gEXEPath + QStringLiteral("SQL"));
@@ -74,7 +77,7 @@ TEST_F(RunnersTest, UnwritableErrorFileIsLoggedAndTheDatabaseErrorStillReported)
     EXPECT_TRUE(host.logLines[0].contains(QStringLiteral("SQLError-Korvane.TXT")));
 }
 
-TEST_F(RunnersTest, EmptyBatchSendsNothing) {
+TEST_P(RunnersTest, EmptyBatchSendsNothing) {
     gData->vUpdSQL = QStringLiteral("previous");
     gData->remUpdSQL = QStringLiteral("previous");
     EXPECT_TRUE(gData->krv_ExecSQL(1));
@@ -84,7 +87,7 @@ TEST_F(RunnersTest, EmptyBatchSendsNothing) {
     EXPECT_TRUE(host.messages.empty());
 }
 
-TEST_F(RunnersTest, SecondBufferIsSelectedByMemoNumber) {
+TEST_P(RunnersTest, SecondBufferIsSelectedByMemoNumber) {
     gSQL2 << QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'Z', '9') ;");
     sfg_AddSQL(QStringLiteral("INSERT INTO NoSuchTable ( [CO] ) VALUES ( 'A')"), QStringLiteral("NEW"));
     EXPECT_TRUE(gData->krv_ExecSQL(2));
@@ -93,7 +96,7 @@ TEST_F(RunnersTest, SecondBufferIsSelectedByMemoNumber) {
     EXPECT_EQ(estate::scalar(store, QStringLiteral("SELECT CO FROM POSVIPStores")), QStringLiteral("Z"));
 }
 
-TEST_F(RunnersTest, CommonRunnerSavesItsFileWithoutABox) {
+TEST_P(RunnersTest, CommonRunnerSavesItsFileWithoutABox) {
     connectCommon(newCommonDb());
     gErrorMsg = QStringLiteral("kept");
     sfg_AddSQL(QStringLiteral("UPDATE vcVersions SET [Version] = '1' WHERE [PgmName] = 'X'"),
@@ -108,7 +111,7 @@ TEST_F(RunnersTest, CommonRunnerSavesItsFileWithoutABox) {
     EXPECT_TRUE(gSQL.isEmpty());
 }
 
-TEST_F(RunnersTest, AddSqlAndQuoting) {
+TEST_P(RunnersTest, AddSqlAndQuoting) {
     sfg_AddSQL(QStringLiteral("one"));
     sfg_AddSQL(QStringLiteral("two"), QStringLiteral("other"));
     EXPECT_EQ(gSQL, QStringList({QStringLiteral("one ;"), QStringLiteral("two ;")}));
@@ -123,7 +126,7 @@ TEST_F(RunnersTest, AddSqlAndQuoting) {
     EXPECT_EQ(QuotedStr(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
 }
 
-TEST_F(RunnersTest, ReconnectingAStoreConnectionDropsTheFirstDatabase) {
+TEST_P(RunnersTest, ReconnectingAStoreConnectionDropsTheFirstDatabase) {
     estate::exec(hq, QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('HQ', '1')"));
     connectStore(hq);
     Query q(QStringLiteral("q"), &gData->Korvane);
@@ -131,5 +134,8 @@ TEST_F(RunnersTest, ReconnectingAStoreConnectionDropsTheFirstDatabase) {
     q.open();
     EXPECT_EQ(q.fieldByName(QStringLiteral("co")).asString(), QStringLiteral("HQ"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, RunnersTest,
+                         ::testing::Values(EstateBackend::Embedded, EstateBackend::Wire), backendName);
 
 } // namespace

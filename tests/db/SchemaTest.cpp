@@ -69,13 +69,21 @@ TEST_F(SchemaTest, BothDialectsDeclareTheSameTablesAndColumns) {
     EXPECT_EQ(store.value(QStringLiteral("DOCDetails")).size(), 137);
 }
 
+// The shell cannot load the service's text collation: apart from its name (given to the shell as
+// NOCASE here), the schema files are plain SQLite.
 TEST_F(SchemaTest, LoadsWithTheSqliteShell) {
     for (const char *file : {"common.sql", "korvane.sql"}) {
+        QFile schema(QStringLiteral(KORVANE_SOURCE_DIR "/schema/sqlite/") + QString::fromLatin1(file));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        QByteArray text = schema.readAll();
+        ASSERT_TRUE(text.contains("COLLATE TSQL_CI"));
+        text.replace("COLLATE TSQL_CI", "COLLATE NOCASE");
         QProcess shell;
-        shell.setStandardInputFile(QStringLiteral(KORVANE_SOURCE_DIR "/schema/sqlite/") +
-                                   QString::fromLatin1(file));
         shell.start(QStringLiteral("sqlite3"),
                     {dir.filePath(QStringLiteral("shell-") + QString::fromLatin1(file))});
+        ASSERT_TRUE(shell.waitForStarted(30000));
+        shell.write(text);
+        shell.closeWriteChannel();
         ASSERT_TRUE(shell.waitForFinished(30000));
         EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
         EXPECT_TRUE(shell.readAllStandardError().isEmpty());

@@ -1,6 +1,7 @@
 #include "db/platform/TsqlDialect.h"
 #include "db/DataUKRV.h"
 #include "db/platform/DbError.h"
+#include "db/platform/TextCollation.h"
 #include "db/platform/PlatformSettings.h"
 #include "support/Estate.h"
 
@@ -159,6 +160,8 @@ TEST_F(TsqlDialectTest, WaitsForAnotherWritersLockAndUsesWal) {
             QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("till"));
             other.setDatabaseName(db);
             other.open();
+            // A till program registers the schema's text collation as the service does.
+            registerTextCollation(other);
             QSqlQuery q(other);
             tillWrote = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
                         q.exec(QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('T', '1')"));

@@ -5,7 +5,7 @@ namespace {
 
 class DocumentRoadTest : public RoadEstate {};
 
-TEST_F(DocumentRoadTest, ADocumentRecordedAtOneStoreReachesTheOthersThroughHeadOffice) {
+TEST_P(DocumentRoadTest, ADocumentRecordedAtOneStoreReachesTheOthersThroughHeadOffice) {
     // A sale of member 4711 at the till of A.
     estate::exec(a,
                  QStringLiteral("INSERT INTO POSVIPDocs (CO, VIPNo, SourceBranch, TxTp, DocNo, TranDate, "
@@ -46,5 +46,8 @@ TEST_F(DocumentRoadTest, ADocumentRecordedAtOneStoreReachesTheOthersThroughHeadO
         QStringLiteral("Sale at A"));
     EXPECT_TRUE(estate::rows(c, QStringLiteral("SELECT * FROM POSVIPDocs")).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, DocumentRoadTest,
+                         ::testing::Values(EstateBackend::Embedded, EstateBackend::Wire), backendName);
 
 } // namespace

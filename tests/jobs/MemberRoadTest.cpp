@@ -5,10 +5,12 @@ namespace {
 
 class MemberRoadTest : public RoadEstate {};
 
-TEST_F(MemberRoadTest, AMemberEnrolledAtOneStoreReachesTheOthersThroughHeadOffice) {
-    // Enrolled at the till of A.
+TEST_P(MemberRoadTest, AMemberEnrolledAtOneStoreReachesTheOthersThroughHeadOffice) {
+    // Enrolled at the till of A, with a name no single code page holds: over the wire it must
+    // arrive byte-identical at head office and at B although the databases use code page 1252.
+    const QString name = QStringLiteral("O'Neil Zoë Ωμέγα 中文 😀");
     estate::exec(a, QStringLiteral("INSERT INTO POSVIPMembers (CO, VIPNo, SourceBranch, Name) "
-                                   "VALUES ('01', 4711, '001', 'O''Neil')"));
+                                   "VALUES ('01', 4711, '001', 'O''Neil Zoë Ωμέγα 中文 😀')"));
     estate::exec(
         a, QStringLiteral("INSERT INTO POSVIPMemCats (CO, VIPNo, VIPCatCode) VALUES ('01', 4711, 'GOLD')"));
     estate::exec(a, QStringLiteral("INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account) "
@@ -27,7 +29,7 @@ TEST_F(MemberRoadTest, AMemberEnrolledAtOneStoreReachesTheOthersThroughHeadOffic
               QStringLiteral("9|Processed Successfully."));
     EXPECT_EQ(
         estate::scalar(hq, QStringLiteral("SELECT Name FROM GSMVIPMembers WHERE VIPNo = 4711")).toString(),
-        QStringLiteral("O'Neil"));
+        name);
 
     // One download trigger for each other store: B's taken down in the same walk, C's waiting.
     const QList<QVariantMap> hqQueue = estate::rows(
@@ -46,7 +48,7 @@ TEST_F(MemberRoadTest, AMemberEnrolledAtOneStoreReachesTheOthersThroughHeadOffic
         estate::scalar(b, QStringLiteral("SELECT CO || '|' || SourceBranch || '|' || Name FROM POSVIPMembers "
                                          "WHERE VIPNo = 4711"))
             .toString(),
-        QStringLiteral("01|001|O'Neil"));
+        QStringLiteral("01|001|") + name);
     EXPECT_EQ(estate::scalar(b, QStringLiteral("SELECT VIPCatCode FROM POSVIPMemCats WHERE VIPNo = 4711"))
                   .toString(),
               QStringLiteral("GOLD"));
@@ -61,5 +63,8 @@ TEST_F(MemberRoadTest, AMemberEnrolledAtOneStoreReachesTheOthersThroughHeadOffic
     ASSERT_GE(uploaded, 0);
     EXPECT_GT(downloaded, uploaded);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, MemberRoadTest,
+                         ::testing::Values(EstateBackend::Embedded, EstateBackend::Wire), backendName);
 
 } // namespace

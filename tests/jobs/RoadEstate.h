@@ -6,10 +6,14 @@
 // Stores A (01/001), B (01/002) and C (01/003) of one company, each listing all three as active
 // loyalty stores, with a head office: the road of a change through the service loop. This service
 // looks after A and B only.
-class RoadEstate : public ServiceEstateTest {
+// Runs on the embedded engine and over the wire (store and head-office databases on the test
+// SQL Server endpoint, the common database embedded).
+class RoadEstate : public ServiceEstateTest, public ::testing::WithParamInterface<EstateBackend> {
 protected:
     void SetUp() override {
         ServiceEstateTest::SetUp();
+        if (GetParam() == EstateBackend::Wire)
+            placeStoresOnWire();
         hq = newStoreDb(QStringLiteral("hq"));
         a = store(QStringLiteral("A"), QStringLiteral("001"));
         b = store(QStringLiteral("B"), QStringLiteral("002"));

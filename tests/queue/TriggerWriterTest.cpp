@@ -222,8 +222,9 @@ TEST_F(StoreFanOutTest, StoreSelectionAndSkipRules) {
         {"inactive stores receive nothing",
          {{"01", "004", "I"}, {"01", "005", ""}, {"01", "006", "A"}},
          {QStringLiteral("01/006")}},
+        // "" and "  " are one key, as on the server: the blank-only branch sits in another company.
         {"a store with a blank branch is skipped alone",
-         {{"01", "", "A"}, {"01", "  ", "A"}, {"01", "004", "A"}, {"", "009", "A"}},
+         {{"01", "", "A"}, {"02", "  ", "A"}, {"01", "004", "A"}, {"", "009", "A"}},
          {QStringLiteral("01/004")}},
     };
     for (const Case &c : cases) {

@@ -8,6 +8,7 @@
 #include "support/ProcessState.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace estate {
 
@@ -16,6 +17,14 @@ void createDatabase(const QString &path, const QString &schemaFile) {
 }
 
 } // namespace estate
+
+void PrintTo(EstateBackend backend, std::ostream *out) {
+    *out << (backend == EstateBackend::Wire ? "Wire" : "Embedded");
+}
+
+std::string backendName(const ::testing::TestParamInfo<EstateBackend> &info) {
+    return info.param == EstateBackend::Wire ? "Wire" : "Embedded";
+}
 
 void EstateTest::SetUp() {
     ASSERT_TRUE(dir.isValid());
@@ -34,6 +43,9 @@ void EstateTest::TearDown() {
     gData = nullptr;
     data.reset();
     common.reset();
+    if (m_endpoint)
+        m_endpoint->stop();
+    m_endpoint.reset();
     installUiHost(nullptr);
     resetProcessState();
 }
@@ -44,10 +56,26 @@ QString EstateTest::newCommonDb(const QString &name) {
     return path;
 }
 
+void EstateTest::placeStoresOnWire() {
+    m_endpoint = std::make_unique<wire::WireEndpoint>(dir.filePath(QStringLiteral("wire")));
+    m_endpoint->start();
+}
+
 QString EstateTest::newStoreDb(const QString &name) {
+    if (m_endpoint) {
+        m_endpoint->createDatabase(name, QStringLiteral(KORVANE_SOURCE_DIR "/schema/sqlserver/korvane.sql"));
+        return m_endpoint->databasePath(name);
+    }
     const QString path = dir.filePath(name + QStringLiteral(".db"));
     estate::createDatabase(path, QStringLiteral("korvane.sql"));
     return path;
+}
+
+EstateTest::StoreAddress EstateTest::storeAddress(const QString &path) const {
+    if (m_endpoint && path.endsWith(QStringLiteral(".sqlite")))
+        return {QStringLiteral("MSSQL"), QStringLiteral("127.0.0.1,%1").arg(m_endpoint->port()),
+                QFileInfo(path).completeBaseName(), QStringLiteral("korvane"), QStringLiteral("secret")};
+    return {QStringLiteral("SQLite"), QString(), path, QString(), QString()};
 }
 
 void EstateTest::connectCommon(const QString &path) {
@@ -57,12 +85,14 @@ void EstateTest::connectCommon(const QString &path) {
 }
 
 void EstateTest::connectStore(const QString &path) {
-    ASSERT_TRUE(gData->ConnectDB_KRV(QStringLiteral("SQLite"), QString(), path, QString(), QString(),
-                                     QStringLiteral("N")));
+    const StoreAddress at = storeAddress(path);
+    ASSERT_TRUE(
+        gData->ConnectDB_KRV(at.connector, at.host, at.database, at.user, at.password, QStringLiteral("N")));
 }
 
 void EstateTest::connectRemote(const QString &path) {
-    ASSERT_TRUE(gData->ConnectDB_Remote(QStringLiteral("SQLite"), QString(), path, QString(), QString(),
+    const StoreAddress at = storeAddress(path);
+    ASSERT_TRUE(gData->ConnectDB_Remote(at.connector, at.host, at.database, at.user, at.password,
                                         QStringLiteral("N")));
 }
 

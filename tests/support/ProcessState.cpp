@@ -45,6 +45,7 @@ void resetProcessState() {
         s->clear();
 
     gOdbcDriver = QStringLiteral("FreeTDS");
+    gOdbcEncrypt = QStringLiteral("no");
     gEmbeddedBaseDir.clear();
     gEmbeddedClock = nullptr;
     gEmbeddedBusyTimeoutMs = 10000;

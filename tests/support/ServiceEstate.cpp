@@ -33,14 +33,19 @@ void ServiceEstateTest::setRecordedVersion(const QString &version) {
 void ServiceEstateTest::addService(const Service &s) {
     const QString interval =
         s.interval.isNull() ? QStringLiteral("NULL") : QString::number(s.interval.toLongLong());
-    estate::exec(commonDb,
-                 QStringLiteral(
-                     "INSERT INTO vcServicesIC (Suite, SvrName, SvrCatCode, CO, Branch, LocDBConnector, "
-                     "LocDBHost, LocDBDBase, LocDBUser, LocDBPswd, RemDBConnector, RemDBHost, RemDBDBase, "
-                     "RemDBUser, RemDBPswd, RunInterval0) VALUES (%1, %2, %3, %4, %5, 'SQLite', '', %6, '', "
-                     "'', 'SQLite', '', %7, '', '', %8)")
-                     .arg(QuotedStr(s.suite), QuotedStr(s.svrName), QuotedStr(s.category), QuotedStr(s.co),
-                          QuotedStr(s.branch), QuotedStr(s.storeDb), QuotedStr(s.hqDb), interval));
+    const StoreAddress local = storeAddress(s.storeDb);
+    const StoreAddress remote = storeAddress(s.hqDb);
+    estate::exec(
+        commonDb,
+        QStringLiteral("INSERT INTO vcServicesIC (Suite, SvrName, SvrCatCode, CO, Branch, LocDBConnector, "
+                       "LocDBHost, LocDBDBase, LocDBUser, LocDBPswd, RemDBConnector, RemDBHost, RemDBDBase, "
+                       "RemDBUser, RemDBPswd, RunInterval0) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, "
+                       "%11, %12, %13, %14, %15, %16)")
+            .arg(QuotedStr(s.suite), QuotedStr(s.svrName), QuotedStr(s.category), QuotedStr(s.co),
+                 QuotedStr(s.branch), QuotedStr(local.connector), QuotedStr(local.host),
+                 QuotedStr(local.database), QuotedStr(local.user))
+            .arg(QuotedStr(local.password), QuotedStr(remote.connector), QuotedStr(remote.host),
+                 QuotedStr(remote.database), QuotedStr(remote.user), QuotedStr(remote.password), interval));
 }
 
 QStringList ServiceEstateTest::listedServices() {

@@ -1,5 +1,6 @@
 #include "HandDb.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -19,6 +20,24 @@ Value::Kind kindOf(const std::string &column) {
     return Value::Text;
 }
 
+// The schema's text collation: letter case and trailing blanks ignored. The bench estates hold
+// ASCII text only, so folding ASCII letters compares them as the service does.
+int compareText(void *, int la, const void *a, int lb, const void *b) {
+    const auto *x = static_cast<const unsigned char *>(a);
+    const auto *y = static_cast<const unsigned char *>(b);
+    while (la > 0 && x[la - 1] == ' ')
+        --la;
+    while (lb > 0 && y[lb - 1] == ' ')
+        --lb;
+    for (int i = 0; i < la && i < lb; ++i) {
+        const int cx = std::tolower(x[i]);
+        const int cy = std::tolower(y[i]);
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+    return la == lb ? 0 : (la < lb ? -1 : 1);
+}
+
 } // namespace
 
 int Columns::indexOf(const std::string &name) const {
@@ -36,6 +55,7 @@ Db::Db(const std::string &path) {
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail("cannot open " + path);
     sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_create_collation(m_db, "TSQL_CI", SQLITE_UTF8, nullptr, compareText);
     exec("PRAGMA journal_mode=WAL");
 }
 

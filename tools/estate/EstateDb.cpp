@@ -1,5 +1,7 @@
 #include "estate/EstateDb.h"
 
+#include "db/platform/TextCollation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -48,6 +50,7 @@ Database::Database(const QString &path) {
         QSqlDatabase::removeDatabase(m_name);
         throw std::runtime_error((reason + QStringLiteral(": ") + path).toStdString());
     }
+    registerTextCollation(db);
 }
 
 Database::~Database() {

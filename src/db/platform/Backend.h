@@ -16,6 +16,8 @@ struct ResultSet {
     std::vector<std::vector<QVariant>> rows;
 };
 
+class DbError;
+
 using QueryParams = QList<QPair<QString, QVariant>>;
 
 // One driver behind a Connection. Every failure throws DbError with the driver's message.
@@ -31,6 +33,6 @@ public:
     virtual void rollback() = 0;
     virtual void executeBatch(const QString &text) = 0;
     virtual ResultSet select(const QString &sql, const QueryParams &params) = 0;
-    // True when the message says the link to the server is gone.
-    virtual bool isLinkLost(const QString &message) const = 0;
+    // True when the error says the link to the server is gone.
+    virtual bool isLinkLost(const DbError &e) const = 0;
 };

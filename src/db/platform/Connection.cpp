@@ -58,6 +58,7 @@ bool Connection::isConnected() const {
 void Connection::startTransaction() {
     backend().begin();
     m_inTransaction = true;
+    m_transactionWritten = false;
 }
 
 void Connection::commit() {
@@ -71,7 +72,7 @@ void Connection::rollback() {
 }
 
 bool Connection::reconnectAfter(const DbError &e) {
-    if (!m_reconnect || !m_backend || !m_backend->isLinkLost(e.message()))
+    if (!m_reconnect || !m_backend || !m_backend->isLinkLost(e))
         return false;
     const bool hadTransaction = m_inTransaction;
     const QString text = m_connectionString;
@@ -82,13 +83,19 @@ bool Connection::reconnectAfter(const DbError &e) {
 }
 
 void Connection::executeBatch(const QString &text) {
+    // Only a batch that was the whole of its transaction may be sent again: the server rolled
+    // that transaction back with the link, so the batch took no effect. A batch outside a
+    // transaction may have taken effect before the link went, and earlier batches of the same
+    // transaction are gone with it: both are reported.
+    const bool resendable = m_inTransaction && !m_transactionWritten;
     try {
         backend().executeBatch(text);
     } catch (const DbError &e) {
-        if (!reconnectAfter(e))
+        if (!reconnectAfter(e) || !resendable)
             throw;
         backend().executeBatch(text);
     }
+    m_transactionWritten = m_inTransaction;
 }
 
 ResultSet Connection::select(const QString &sql, const QueryParams &params) {

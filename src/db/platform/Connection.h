@@ -23,7 +23,8 @@ public:
     const QString &connector() const { return m_connector; }
     static bool isEmbeddedConnector(const QString &connector);
 
-    // When on, a lost link is re-established: a batch is then sent again, a query reports.
+    // When on, a lost link is re-established: a batch that was the whole of its transaction is
+    // then sent again inside a new one; anything else (a query too) reports the error.
     void setReconnectOnLoss(bool on) { m_reconnect = on; }
 
     void open(const QString &connectionString);
@@ -49,4 +50,6 @@ private:
     std::unique_ptr<Backend> m_backend;
     bool m_reconnect = false;
     bool m_inTransaction = false;
+    // A batch of the open transaction has been executed.
+    bool m_transactionWritten = false;
 };

@@ -3,17 +3,27 @@
 QString sfg_FloatToStr(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 15);
-    // Qt writes "1e+20"; the general form writes the exponent without "+" and leading zeros.
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    if (e >= 0) {
-        QString mantissa = text.left(e);
-        QString exponent = text.mid(e + 1);
-        const bool negative = exponent.startsWith(QLatin1Char('-'));
-        exponent.remove(QLatin1Char('+')).remove(QLatin1Char('-'));
-        while (exponent.size() > 1 && exponent.startsWith(QLatin1Char('0')))
-            exponent.remove(0, 1);
-        text = mantissa + QLatin1Char('E') + (negative ? QStringLiteral("-") : QString()) + exponent;
-    }
-    return text;
+    // The shortest form rounded to 15 significant digits; an exponent is then spelled out.
+    const QString general = QString::number(value, 'g', 15);
+    const qsizetype e = general.indexOf(QLatin1Char('e'));
+    if (e < 0)
+        return general;
+    QString mantissa = general.left(e);
+    const int exponent = general.mid(e + 1).toInt();
+    const bool negative = mantissa.startsWith(QLatin1Char('-'));
+    if (negative)
+        mantissa.remove(0, 1);
+    const qsizetype dot = mantissa.indexOf(QLatin1Char('.'));
+    const qsizetype whole = dot < 0 ? mantissa.size() : dot;
+    const QString digits = QString(mantissa).remove(QLatin1Char('.'));
+    // Position of the decimal point counted from the first digit.
+    const qsizetype point = whole + exponent;
+    QString text;
+    if (point <= 0)
+        text = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
+    else if (point >= digits.size())
+        text = digits + QString(point - digits.size(), QLatin1Char('0'));
+    else
+        text = digits.left(point) + QLatin1Char('.') + digits.mid(point);
+    return negative ? QLatin1Char('-') + text : text;
 }

@@ -3,26 +3,64 @@
 #include "db/platform/ConnectionText.h"
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
+#include "db/platform/SqlLiteral.h"
+
+namespace {
+
+// FreeTDS's own attribute; without it the driver encrypts only what the server demands.
+QString odbcEncryption(const QString &setting) {
+    const QString mode = setting.trimmed().toLower();
+    if (mode.isEmpty() || mode == QLatin1String("no"))
+        return QString();
+    if (mode == QLatin1String("request") || mode == QLatin1String("require"))
+        return QStringLiteral("Encryption=%1;").arg(mode);
+    throw DbError(
+        QStringLiteral("Encrypt=%1 in [Service] is none of no, request, require").arg(setting.trimmed()));
+}
+
+} // namespace
 
 QString OdbcBackend::odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver) {
     // FreeTDS reads "host,port" and "host\instance" in SERVER itself.
     return QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;ClientCharset=UTF-8;")
-        .arg(odbcBraced(driver), odbcBraced(settings.value(QStringLiteral("SERVER"))),
-             odbcBraced(settings.value(QStringLiteral("DATABASE"))),
-             odbcBraced(settings.value(QStringLiteral("USER ID"))),
-             odbcBraced(settings.value(QStringLiteral("PASSWORD"))));
+               .arg(odbcBraced(driver), odbcBraced(settings.value(QStringLiteral("SERVER"))),
+                    odbcBraced(settings.value(QStringLiteral("DATABASE"))),
+                    odbcBraced(settings.value(QStringLiteral("USER ID"))),
+                    odbcBraced(settings.value(QStringLiteral("PASSWORD")))) +
+           odbcEncryption(gOdbcEncrypt);
 }
 
 void OdbcBackend::open(const QMap<QString, QString> &settings) {
     // Decimals travel as exact text; Field turns them into the general float-to-text form.
-    openDatabase(QStringLiteral("QODBC"), odbcConnectionString(settings, gOdbcDriver), QString(),
-                 QSql::HighPrecision);
+    try {
+        openDatabase(QStringLiteral("QODBC"), odbcConnectionString(settings, gOdbcDriver), QString(),
+                     QSql::HighPrecision);
+    } catch (const DbError &e) {
+        // FreeTDS says only that the connection failed when the server cannot encrypt.
+        if (gOdbcEncrypt.trimmed().compare(QLatin1String("require"), Qt::CaseInsensitive) != 0)
+            throw;
+        throw DbError(e.message() + QStringLiteral(" (Encrypt=require in [Service]: the server may not "
+                                                   "offer an encrypted connection)"),
+                      e.kind(), e.nativeCode());
+    }
     try {
         exec(QStringLiteral("SET NOCOUNT ON"));
     } catch (const DbError &) {
         close();
         throw;
     }
+}
+
+void OdbcBackend::begin() {
+    exec(QStringLiteral("BEGIN TRANSACTION"));
+}
+
+void OdbcBackend::commit() {
+    exec(QStringLiteral("COMMIT TRANSACTION"));
+}
+
+void OdbcBackend::rollback() {
+    exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
 }
 
 void OdbcBackend::executeBatch(const QString &text) {
@@ -38,28 +76,35 @@ void OdbcBackend::executeBatch(const QString &text) {
 }
 
 ResultSet OdbcBackend::select(const QString &sql, const QueryParams &params) {
-    return fetch(sql, params);
+    return fetchDirect(withParamLiterals(sql, params));
 }
 
-bool OdbcBackend::isLinkLost(const QString &message) const {
-    // SQLSTATE 08S01 / 08003 and the drivers' own wording for a dropped link.
+bool OdbcBackend::isLinkLost(const DbError &e) const {
+    // FreeTDS's numbers for a link that failed under a running request: read failed, write
+    // failed, unexpected end of the server's data, connection closed.
+    static const char *const codes[] = {"20004", "20006", "20017", "20056"};
+    for (const char *c : codes)
+        if (e.nativeCode() == QLatin1String(c))
+            return true;
+    // SQLSTATE 08S01 / 08003 and the drivers' own wording, for drivers that give no number.
     static const char *const marks[] = {"08S01",
                                         "08003",
                                         "Communication link failure",
                                         "connection is dead",
                                         "Connection is not open",
                                         "server closed the connection",
+                                        "Unexpected EOF from the server",
                                         "Write to the server failed",
                                         "Read from the server failed"};
     for (const char *m : marks)
-        if (message.contains(QLatin1String(m), Qt::CaseInsensitive))
+        if (e.message().contains(QLatin1String(m), Qt::CaseInsensitive))
             return true;
     return false;
 }
 
 DbErrorKind OdbcBackend::errorKind(const QSqlError &e) const {
     const QString text = errorText(e);
-    if (isLinkLost(text))
+    if (isLinkLost(DbError(text, DbErrorKind::Permanent, e.nativeErrorCode())))
         return DbErrorKind::LinkLost;
     const QStringList codes = e.nativeErrorCode().split(QLatin1Char(';'));
     if (codes.contains(QLatin1String("1205")))

@@ -3,13 +3,21 @@
 #include "db/platform/QtSqlBackend.h"
 
 // SQL Server through unixODBC and the ODBC driver named in the settings (FreeTDS by default).
+// Transactions are the server's own (BEGIN / COMMIT / ROLLBACK TRANSACTION): the driver's
+// automatic-commit switch is never turned off, so no failed rollback can leave it off.
 class OdbcBackend : public QtSqlBackend {
 public:
     OdbcBackend() : QtSqlBackend(QStringLiteral("korvane-odbc")) {}
     void open(const QMap<QString, QString> &settings) override;
+    void begin() override;
+    void commit() override;
+    // Also succeeds when the server already ended the transaction (a deadlock victim).
+    void rollback() override;
     void executeBatch(const QString &text) override;
+    // Parameters travel as literals in the text, which is executed directly: one round trip,
+    // and text outside the server's code page travels as N'...'.
     ResultSet select(const QString &sql, const QueryParams &params) override;
-    bool isLinkLost(const QString &message) const override;
+    bool isLinkLost(const DbError &e) const override;
 
     // The ODBC connection text for the given settings, exposed for tests.
     static QString odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver);

@@ -10,6 +10,10 @@
 // ODBC driver name for SQL Server connections.
 inline QString gOdbcDriver = QStringLiteral("FreeTDS");
 
+// Encrypted SQL Server connections: "no" (the default: whatever the server asks for), "request"
+// (encrypt when the server can) or "require" (refuse to connect without encryption).
+inline QString gOdbcEncrypt = QStringLiteral("no");
+
 // Folder against which relative embedded database paths resolve (the settings file's folder).
 inline QString gEmbeddedBaseDir;
 

@@ -22,7 +22,7 @@ QString QtSqlBackend::errorText(const QSqlError &e) {
 }
 
 DbError QtSqlBackend::error(const QSqlError &e) const {
-    return DbError(errorText(e), errorKind(e));
+    return DbError(errorText(e), errorKind(e), e.nativeErrorCode());
 }
 
 QSqlDatabase QtSqlBackend::database() const {
@@ -76,22 +76,39 @@ void QtSqlBackend::rollback() {
         throw error(db.lastError());
 }
 
-void QtSqlBackend::exec(const QString &sql) {
+QSqlQuery QtSqlBackend::newQuery() const {
+    // A scrollable query would make the ODBC driver open a server cursor for every statement.
     QSqlQuery q(database());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(database().numericalPrecisionPolicy());
+    return q;
+}
+
+void QtSqlBackend::exec(const QString &sql) {
+    QSqlQuery q = newQuery();
     if (!q.exec(sql))
         throw error(q.lastError());
 }
 
 ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(database().numericalPrecisionPolicy());
+    QSqlQuery q = newQuery();
     if (!q.prepare(sql))
         throw error(q.lastError());
     for (const auto &p : params)
         q.bindValue(QLatin1Char(':') + p.first, p.second);
     if (!q.exec())
         throw error(q.lastError());
+    return readAll(q);
+}
+
+ResultSet QtSqlBackend::fetchDirect(const QString &sql) {
+    QSqlQuery q = newQuery();
+    if (!q.exec(sql))
+        throw error(q.lastError());
+    return readAll(q);
+}
+
+ResultSet QtSqlBackend::readAll(QSqlQuery &q) const {
     ResultSet rs;
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c) {

@@ -32,8 +32,14 @@ protected:
     virtual DbErrorKind errorKind(const QSqlError &e) const = 0;
     // Runs a prepared query with its named parameters and fetches every row.
     ResultSet fetch(const QString &sql, const QueryParams &params);
+    // Runs a query as it is, without preparing it, and fetches every row.
+    ResultSet fetchDirect(const QString &sql);
+    // Runs a statement without results; it never opens a server cursor.
     void exec(const QString &sql);
 
 private:
+    QSqlQuery newQuery() const;
+    ResultSet readAll(QSqlQuery &q) const;
+
     QString m_name;
 };

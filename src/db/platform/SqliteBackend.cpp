@@ -2,6 +2,7 @@
 
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
+#include "db/platform/TextCollation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,6 +29,10 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
     openDatabase(QStringLiteral("QSQLITE"), path,
                  QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gEmbeddedBusyTimeoutMs),
                  QSql::LowPrecisionDouble);
+    if (!registerTextCollation(database())) {
+        close();
+        throw DbError(QStringLiteral("The text collation could not be registered on %1").arg(path));
+    }
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 

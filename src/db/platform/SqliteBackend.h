@@ -10,7 +10,7 @@ public:
     void open(const QMap<QString, QString> &settings) override;
     void executeBatch(const QString &text) override;
     ResultSet select(const QString &sql, const QueryParams &params) override;
-    bool isLinkLost(const QString &) const override { return false; }
+    bool isLinkLost(const DbError &) const override { return false; }
 
 protected:
     // Locked when another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED) beyond the busy

@@ -1,5 +1,7 @@
 #include "SqlTranslator.h"
 
+#include <algorithm>
+
 namespace wire {
 
 const ColumnInfo *TableInfo::column(const QString &name) const {
@@ -311,12 +313,24 @@ Statement SqlTranslator::translate(const QString &text) const {
         const bool negate = k < end && t[k].is("NOT");
         if (negate)
             ++k;
-        if (!(k + 1 < end && t[k].is("EXISTS") && t[k + 1].punct(QLatin1Char('('))))
-            throw errors::syntax(QStringLiteral("IF"));
-        const size_t close = closeParen(t, k + 1, end);
+        size_t close = k;
         st.kind = Statement::IfExists;
-        st.sql = QStringLiteral("SELECT %1EXISTS (%2)")
-                     .arg(negate ? QStringLiteral("NOT ") : QString(), rw.range(t, k + 2, close - 1));
+        if (k + 1 < end && t[k].is("EXISTS") && t[k + 1].punct(QLatin1Char('('))) {
+            close = closeParen(t, k + 1, end);
+            st.sql = QStringLiteral("SELECT %1EXISTS (%2)")
+                         .arg(negate ? QStringLiteral("NOT ") : QString(), rw.range(t, k + 2, close - 1));
+        } else {
+            // A plain condition ("IF @@TRANCOUNT > 0 ROLLBACK") ends where its statement begins.
+            static const char *const leaders[] = {"BEGIN",  "COMMIT", "ROLLBACK", "INSERT",  "UPDATE",
+                                                  "DELETE", "SELECT", "EXEC",     "EXECUTE", "SET"};
+            while (close < end && std::none_of(std::begin(leaders), std::end(leaders),
+                                               [&](const char *w) { return t[close].is(w); }))
+                ++close;
+            if (close == k || close >= end)
+                throw errors::syntax(QStringLiteral("IF"));
+            st.sql = QStringLiteral("SELECT %1(%2)")
+                         .arg(negate ? QStringLiteral("NOT ") : QString(), rw.range(t, k, close));
+        }
         size_t elseAt = end;
         int depth = 0;
         for (size_t j = close; j < end; ++j) {

@@ -119,6 +119,11 @@ void WireEndpoint::dropLinkAt(const QString &database, int n) {
     m_faults[database.toLower()] = {n, Fault::DropLink};
 }
 
+void WireEndpoint::dropLinkAfter(const QString &database, int n) {
+    std::lock_guard lock(m_mutex);
+    m_faults[database.toLower()] = {n, Fault::DropLinkAfter};
+}
+
 void WireEndpoint::deadlockAt(const QString &database, int n) {
     std::lock_guard lock(m_mutex);
     m_faults[database.toLower()] = {n, Fault::Deadlock};

@@ -196,6 +196,11 @@ bool WireSession::handle(const Message &m) {
             batch(m.body, reply);
         else
             rpc(m.body, reply);
+        if (fault == WireEndpoint::Fault::DropLinkAfter) {
+            describe(QStringLiteral("DROP"), QStringLiteral("link closed after running the request"));
+            ::shutdown(m_fd, SHUT_RDWR);
+            return false;
+        }
     } else if (m.type == kTransactionManager) {
         transactionRequest(m.body, reply);
     } else {
@@ -353,7 +358,8 @@ void WireSession::transactionRequest(const Bytes &body, TdsReply &reply) {
     case TransactionRequest::Other:
         break;
     }
-    if (t.beginNew)
+    // A request that failed (a rollback with no transaction left) begins nothing new.
+    if (t.beginNew && !sink.failed)
         m_engine->begin(sink);
     reply.done(kDone, kDoneFinal, 0, 0);
 }

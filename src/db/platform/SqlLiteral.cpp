@@ -1,0 +1,105 @@
+#include "db/platform/SqlLiteral.h"
+
+#include "db/platform/DbError.h"
+#include "db/platform/FloatText.h"
+
+namespace {
+
+bool isNameChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Index just past the quoted part that starts at i with the given closing character; a doubled
+// closing character stays inside.
+qsizetype skipQuoted(const QString &sql, qsizetype i, QChar close) {
+    const qsizetype n = sql.size();
+    for (++i; i < n; ++i) {
+        if (sql[i] != close)
+            continue;
+        if (i + 1 < n && sql[i + 1] == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return n;
+}
+
+// Index just past the first occurrence of mark from i, or the end of the text.
+qsizetype skipPast(const QString &sql, qsizetype i, const QString &mark) {
+    const qsizetype at = sql.indexOf(mark, i);
+    return at < 0 ? sql.size() : at + mark.size();
+}
+
+} // namespace
+
+QString sqlTextLiteral(const QString &text) {
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    return (ascii ? QStringLiteral("'") : QStringLiteral("N'")) + inner + QLatin1Char('\'');
+}
+
+QString sqlValueLiteral(const QVariant &value) {
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return sqlTextLiteral(value.toString());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+        return QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sfg_FloatToStr(value.toDouble());
+    default:
+        throw DbError(QStringLiteral("A value of type %1 cannot be written into a statement")
+                          .arg(QString::fromLatin1(value.typeName())));
+    }
+}
+
+QString withParamLiterals(const QString &sql, const QueryParams &params) {
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype end = i + 1;
+        if (c == QLatin1Char('\''))
+            end = skipQuoted(sql, i, QLatin1Char('\''));
+        else if (c == QLatin1Char('"'))
+            end = skipQuoted(sql, i, QLatin1Char('"'));
+        else if (c == QLatin1Char('['))
+            end = skipQuoted(sql, i, QLatin1Char(']'));
+        else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-'))
+            end = skipPast(sql, i, QStringLiteral("\n"));
+        else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*'))
+            end = skipPast(sql, i + 2, QStringLiteral("*/"));
+        else if (c == QLatin1Char(':') && i + 1 < n && isNameChar(sql[i + 1])) {
+            end = i + 1;
+            while (end < n && isNameChar(sql[end]))
+                ++end;
+            const QString name = sql.mid(i + 1, end - i - 1);
+            const auto param = std::find_if(params.begin(), params.end(), [&](const auto &p) {
+                return p.first.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (param == params.end())
+                throw DbError(QStringLiteral("No value given for the parameter :%1 of the statement: %2")
+                                  .arg(name, sql.trimmed()));
+            out += sqlValueLiteral(param->second);
+            i = end;
+            continue;
+        }
+        out += QStringView(sql).mid(i, end - i);
+        i = end;
+    }
+    return out;
+}

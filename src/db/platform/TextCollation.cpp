@@ -1,0 +1,74 @@
+#include "db/platform/TextCollation.h"
+
+#include <QChar>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QString>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+QByteArrayView withoutTrailingBlanks(QByteArrayView s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    return s.first(n);
+}
+
+bool isAscii(QByteArrayView s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+unsigned char asciiLower(char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+}
+
+int collate(void *, int la, const void *a, int lb, const void *b) {
+    return compareText(QByteArrayView(static_cast<const char *>(a), la),
+                       QByteArrayView(static_cast<const char *>(b), lb));
+}
+
+} // namespace
+
+int compareText(QByteArrayView a, QByteArrayView b) {
+    a = withoutTrailingBlanks(a);
+    b = withoutTrailingBlanks(b);
+    if (isAscii(a) && isAscii(b)) {
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned char x = asciiLower(a[i]);
+            const unsigned char y = asciiLower(b[i]);
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    }
+    // Full case folding per code point, so that every alphabet folds and no accent is lost.
+    const QList<uint> x = QString::fromUtf8(a).toCaseFolded().toUcs4();
+    const QList<uint> y = QString::fromUtf8(b).toCaseFolded().toUcs4();
+    const auto [ix, iy] = std::mismatch(x.begin(), x.end(), y.begin(), y.end());
+    if (ix == x.end())
+        return iy == y.end() ? 0 : -1;
+    if (iy == y.end())
+        return 1;
+    return *ix < *iy ? -1 : 1;
+}
+
+bool registerTextCollation(sqlite3 *db) {
+    return sqlite3_create_collation(db, "TSQL_CI", SQLITE_UTF8, nullptr, collate) == SQLITE_OK;
+}
+
+bool registerTextCollation(const QSqlDatabase &db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.constData());
+    return raw && registerTextCollation(raw);
+}

@@ -1,0 +1,80 @@
+#include "db/platform/SqlLiteral.h"
+#include "db/SqlValues.h"
+#include "db/platform/DbError.h"
+#include "estate/EstateDb.h"
+#include "support/Estate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{12.5, "12.5"},
+                 {100, "100"},
+                 {0.1 + 0.2, "0.3"},
+                 {7.5, "7.5"},
+                 {20, "20"},
+                 {0, "0"},
+                 {-0.25, "-0.25"},
+                 {0.00004, "0.00004"},
+                 {-0.00004, "-0.00004"},
+                 {123456.000001, "123456.000001"},
+                 {1e20, "100000000000000000000"},
+                 {1.5e-10, "0.00000000015"},
+                 {123456789012345678.0, "123456789012346000"},
+                 {1.0 / 3.0, "0.333333333333333"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(sfg_FloatToStr(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(SqlLiteralTest, TextIsNationalOnlyWhenItHoldsNonAscii) {
+    const struct {
+        QString text;
+        QString literal;
+    } cases[] = {{QStringLiteral("O'Neil"), QStringLiteral("'O''Neil'")},
+                 {QString(), QStringLiteral("''")},
+                 {QStringLiteral("ABC 123 ~"), QStringLiteral("'ABC 123 ~'")},
+                 {QStringLiteral("Zoë"), QStringLiteral("N'Zoë'")},
+                 {QStringLiteral("Ωμ's"), QStringLiteral("N'Ωμ''s'")},
+                 {QStringLiteral("中文😀"), QStringLiteral("N'中文😀'")}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(QuotedStr(c.text), c.literal) << c.text.toStdString();
+        EXPECT_EQ(sqlValueLiteral(c.text), c.literal) << c.text.toStdString();
+    }
+    EXPECT_EQ(QuotedStrArray({QStringLiteral("VIPVMA"), QStringLiteral("Zoë")}),
+              QStringLiteral("'VIPVMA', N'Zoë'"));
+}
+
+TEST(SqlLiteralTest, ParametersBecomeLiteralsOutsideQuotedParts) {
+    const QueryParams params = {{QStringLiteral("CO"), QStringLiteral("01")},
+                                {QStringLiteral("User"), QStringLiteral("Zoë'x")},
+                                {QStringLiteral("n"), 7},
+                                {QStringLiteral("r"), 0.00004},
+                                {QStringLiteral("none"), QVariant()}};
+    EXPECT_EQ(withParamLiterals(QStringLiteral("SELECT ':CO', [:CO], \":CO\" /* :CO */ FROM T WHERE CO = :co "
+                                               "AND U=:USER AND N = :n AND R = :r AND X IS :none -- :CO\n"),
+                                params),
+              QStringLiteral("SELECT ':CO', [:CO], \":CO\" /* :CO */ FROM T WHERE CO = '01' "
+                             "AND U=N'Zoë''x' AND N = 7 AND R = 0.00004 AND X IS NULL -- :CO\n"));
+    EXPECT_EQ(withParamLiterals(QStringLiteral("SELECT 'it''s :CO' + :CO"), params),
+              QStringLiteral("SELECT 'it''s :CO' + '01'"));
+    EXPECT_THROW(withParamLiterals(QStringLiteral("SELECT :Missing"), params), DbError);
+    EXPECT_THROW(sqlValueLiteral(QDate(2024, 1, 1)), DbError);
+}
+
+class NationalLiteralTest : public EstateTest {};
+
+// The embedded engine reads N'...' as the text it quotes.
+TEST_F(NationalLiteralTest, EmbeddedEngineKeepsEveryCharacter) {
+    const QString db = newStoreDb(QStringLiteral("store"));
+    connectStore(db);
+    const QString name = QStringLiteral("Zoë Ωμ 中文 😀");
+    gData->Korvane.executeBatch(
+        QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES (%1, 'B') ;").arg(QuotedStr(name)));
+    EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT CO FROM POSVIPStores")).toString(), name);
+}
+
+} // namespace
