@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace {
 
 QDateTime embeddedNow() {
@@ -43,13 +45,31 @@ void SqliteBackend::run(const TsqlDialect::Statement &st) {
         run(*st.whenFalse);
 }
 
+void SqliteBackend::close() {
+    // Compiled statements must go before their connection does.
+    m_cache.clear();
+    QtSqlBackend::close();
+}
+
 void SqliteBackend::executeBatch(const QString &text) {
-    const QDateTime now = embeddedNow();
-    for (const QString &statement : TsqlDialect::splitBatch(text))
-        run(TsqlDialect::translate(statement, now));
+    std::optional<QDateTime> now;
+    for (const StatementShape::Shaped &statement : StatementShape::splitBatch(text)) {
+        if (statement.shaped && m_cache.run(database(), statement))
+            continue;
+        if (!now)
+            now = embeddedNow();
+        run(TsqlDialect::translate(statement.text.toString(), *now));
+    }
 }
 
 ResultSet SqliteBackend::select(const QString &sql, const QueryParams &params) {
+    if (params.isEmpty()) {
+        const StatementShape::Shaped statement = StatementShape::single(sql);
+        if (statement.shaped) {
+            if (std::optional<ResultSet> rows = m_cache.select(database(), statement))
+                return std::move(*rows);
+        }
+    }
     const TsqlDialect::Statement st = TsqlDialect::translate(sql, embeddedNow());
     if (st.isConditional())
         throw DbError(QStringLiteral("A query cannot be a conditional statement: %1").arg(sql.trimmed()));
