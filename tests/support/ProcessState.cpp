@@ -47,6 +47,7 @@ void resetProcessState() {
     gOdbcDriver = QStringLiteral("FreeTDS");
     gEmbeddedBaseDir.clear();
     gEmbeddedClock = nullptr;
+    sfg_ForgetServerDate();
 
     gParameters.clear();
     gVatRates.clear();
