@@ -22,9 +22,11 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
-#include <algorithm>
 #include <climits>
 #include <stdexcept>
 
@@ -368,6 +370,7 @@ bool TfrmMAIN000::Process_Company() {
     QElapsedTimer rowTime;
     rowTime.start();
     sicssVIP_ResetCounters();
+    sfg_ForgetServerDate();
     syss_WriteMemo(QStringLiteral("Connecting to Store Database..."), lmtInformation, ldOut);
     syss_WriteMemo(QStringLiteral(" Local Host : ") + sKrvHost, lmtInformation, ldOut);
     syss_WriteMemo(QStringLiteral(" Local Database : ") + sKrvDBase, lmtInformation, ldOut);
@@ -450,16 +453,31 @@ void TfrmMAIN000::Pause(int milliseconds) {
         m_sleep(milliseconds);
         return;
     }
-    // Short slices keep the window painting and Stop clickable; a close request or a stop
-    // signal ends the pause at once.
-    const QDeadlineTimer deadline(milliseconds);
-    while (!m_pauseCut && !gCloseRequested) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
-            break;
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 50)));
-        uiHost().processMessages();
+    if (m_pauseCut || gCloseRequested || milliseconds <= 0)
+        return;
+    if (!QCoreApplication::instance()) {
+        // No event loop, so nothing could end the pause early.
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+        return;
     }
+    // One timer in the event loop: the window paints and Stop stays clickable, nothing wakes the
+    // program until the timer is due, and a close request or a stop signal (cutPause) ends the
+    // pause at once.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(milliseconds);
+    m_pauseLoop = &loop;
+    loop.exec();
+    m_pauseLoop = nullptr;
+}
+
+void TfrmMAIN000::cutPause() {
+    m_pauseCut = true;
+    if (m_pauseLoop)
+        m_pauseLoop->quit();
 }
 
 void TfrmMAIN000::btnStopClick() {
@@ -474,7 +492,7 @@ void TfrmMAIN000::btnCloseClick() {
 
 void TfrmMAIN000::requestClose() {
     gCloseRequested = true;
-    m_pauseCut = true;
+    cutPause();
 }
 
 void TfrmMAIN000::FormClose() {

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QEventLoop;
+
 // The main window's logic: start-up, buttons, window events and the service loop. It owns no
 // widget; everything visible goes through the installed UiHost, so the same form runs in the
 // window, headless and in tests.
@@ -72,13 +74,13 @@ public:
     // After this many passes the loop ends without the pause after the last row; -1: no limit,
     // 0: the loop never starts.
     void setPassLimit(int passes) { m_passLimit = passes; }
-    // Replaces the pause after each row (milliseconds); the default sleeps in short slices and
-    // keeps the window responsive.
+    // Replaces the pause after each row (milliseconds); the default waits in the event loop, so
+    // the window stays responsive and nothing wakes the program while it waits.
     void setSleep(std::function<void(int)> sleep) { m_sleep = std::move(sleep); }
     // The program is to end: the running loop stops at its next safe point.
     void requestClose();
     // Ends the current pause at once and skips any further one of this run.
-    void cutPause() { m_pauseCut = true; }
+    void cutPause();
 
 private:
     void Pause(int milliseconds);
@@ -95,4 +97,5 @@ private:
     QString m_startupFailure;
     std::function<void(int)> m_sleep;
     PassMetrics m_metrics;
+    QEventLoop *m_pauseLoop = nullptr; // the pause being waited, if any
 };

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <optional>
+
 int sfg_StrToInt(const QString &text) {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
@@ -66,12 +68,26 @@ QString sfg_GetServerDate() {
     return result;
 }
 
+namespace {
+
+// The server's date as last read; empty until read, and again after sfg_ForgetServerDate.
+std::optional<QDate> gServerDate;
+
+} // namespace
+
+void sfg_ForgetServerDate() {
+    gServerDate.reset();
+}
+
 QString sfg_Date(int xAddDays) {
-    const QString server = sfg_GetServerDate();
-    const QDate date = QDate::fromString(server, QStringLiteral("yyyy/MM/dd"));
-    if (!date.isValid())
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(server));
-    return date.addDays(xAddDays).toString(QStringLiteral("yyyy/MM/dd"));
+    if (!gServerDate) {
+        const QString server = sfg_GetServerDate();
+        const QDate date = QDate::fromString(server, QStringLiteral("yyyy/MM/dd"));
+        if (!date.isValid())
+            throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(server));
+        gServerDate = date;
+    }
+    return gServerDate->addDays(xAddDays).toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 QString sfg_Time() {

@@ -28,7 +28,13 @@ int sfg_StrToInt(const QString &text);
 void sfg_InitGlobalVars();
 
 // The common database server's date plus xAddDays, "yyyy/mm/dd". Database errors pass on.
+// The server is asked once, on the first call after sfg_ForgetServerDate (or ever): work that
+// calls sfg_ForgetServerDate as it begins sees one date throughout, even across midnight.
 QString sfg_Date(int xAddDays);
+
+// Makes the next sfg_Date ask the server again. Called as each trigger and each service row
+// begins.
+void sfg_ForgetServerDate();
 
 // This machine's local time, "HH:mm:ss".
 QString sfg_Time();

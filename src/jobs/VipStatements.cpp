@@ -22,6 +22,7 @@ QString decimalText(const Field &xField, const QString &xColumn) {
 }
 
 } // namespace
+#include <unordered_map>
 
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed) {
@@ -43,10 +44,18 @@ TVipValueOf vip_FixedValues(const QMap<QString, QString> &xValues) {
 }
 
 QStringList vip_ColumnNames(const QString &xColumnList) {
+    // The lists are the jobs' constants: each is parsed once, not once per row written.
+    thread_local std::unordered_map<QString, QStringList> parsed;
+    const auto found = parsed.find(xColumnList);
+    if (found != parsed.end())
+        return found->second;
     static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
     QStringList names;
     for (const QRegularExpressionMatch &m : bracketed.globalMatch(xColumnList))
         names << m.captured(1);
+    if (parsed.size() >= 256)
+        parsed.clear();
+    parsed.emplace(xColumnList, names);
     return names;
 }
 

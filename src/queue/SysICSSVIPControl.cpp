@@ -234,6 +234,7 @@ void sicssVIP_HQ_Process_Records() {
     for (trig.first(); !trig.eof(); trig.next()) {
         if (closeRequested())
             break;
+        sfg_ForgetServerDate();
         copyRow(trig, sysb_RecID, kHQRecord);
         ++counter;
         syss_WriteMemo(QStringLiteral("Processing : ") + QString::number(counter) + QLatin1Char('/') + count,
@@ -305,6 +306,7 @@ void sicssVIP_LOCAL_Process_Records() {
     for (trig.first(); !trig.eof(); trig.next()) {
         if (closeRequested())
             break;
+        sfg_ForgetServerDate();
         copyRow(trig, sysh_RecID, kLocalRecord);
         ++counter;
         syss_WriteMemo(QStringLiteral("LOCAL Triggers: ") + QString::number(counter) + QLatin1Char('/') +

@@ -70,6 +70,58 @@ TEST_F(TsqlDialectTest, IfExistsTakesTheRightBranch) {
     EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPMembers")).toInt(), 1);
 }
 
+// Statements that differ only in their values share a compiled statement and get the values
+// bound; every value must reach the engine as its literal would have: text stays text (even
+// when it looks like a number), whole numbers stay numbers, NULL stays NULL, '' is not NULL.
+TEST_F(TsqlDialectTest, ValuesMeanWhatTheirLiteralsMeanWhenStatementsRepeat) {
+    conn().executeBatch(
+        QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', 'text') ;\n"
+                       "INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', 'integer') ;\n"
+                       "INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', 'real') ;\n"
+                       "INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', 'null') ;"));
+    struct Case {
+        const char *literal;
+        const char *type;  // typeof() of the value
+        bool equalsSeven;  // whether "7 = literal" holds
+        const char *value; // the value as text, read back from the row it was written into
+    };
+    const Case cases[] = {
+        {"'7'", "text", false, "7"},   {"7", "integer", true, "7"},
+        {"N'7'", "text", false, "7"},  {"'O''Neil'", "text", false, "O'Neil"},
+        {"''", "text", false, ""},     {"NULL", "null", false, ""},
+        {"7.0", "real", true, "7.0"},  {"N'Zo\u00eb'", "text", false, "Zo\u00eb"},
+        {"007", "integer", true, "7"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            const QString literal = QString::fromUtf8(c.literal);
+            SCOPED_TRACE(literal.toStdString());
+            const ResultSet type = conn().select(
+                QStringLiteral("SELECT [Branch] FROM POSVIPStores WHERE typeof(%1) = [Branch]").arg(literal),
+                {});
+            ASSERT_EQ(type.rows.size(), 1u);
+            EXPECT_EQ(type.rows[0][0].toString(), QString::fromUtf8(c.type));
+            const ResultSet seven = conn().select(
+                QStringLiteral("SELECT [Branch] FROM POSVIPStores WHERE [Branch] = 'text' AND 7 = %1")
+                    .arg(literal),
+                {});
+            EXPECT_EQ(seven.rows.size(), c.equalsSeven ? 1u : 0u);
+            conn().executeBatch(
+                QStringLiteral("UPDATE POSVIPStores SET [BRName] = %1 WHERE [Branch] = 'text' ;")
+                    .arg(literal));
+            EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT ifnull(BRName, '') FROM POSVIPStores WHERE "
+                                                        "Branch = 'text'"))
+                          .toString(),
+                      QString::fromUtf8(c.value));
+        }
+    }
+    // A literal in a query's column list names its column, so it stays in the text.
+    const ResultSet named = conn().select(
+        QStringLiteral("SELECT [Branch], 'fixed' FROM POSVIPStores WHERE [Branch] = 'real'"), {});
+    ASSERT_EQ(named.columns.size(), 2);
+    EXPECT_EQ(named.columns[1], QStringLiteral("'fixed'"));
+}
+
 TEST_F(TsqlDialectTest, TopReturnsTheLowestRowsInOrder) {
     QString batch;
     for (int i = 0; i < 250; ++i)

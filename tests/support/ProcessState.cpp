@@ -49,6 +49,7 @@ void resetProcessState() {
     gEmbeddedBaseDir.clear();
     gEmbeddedClock = nullptr;
     gEmbeddedBusyTimeoutMs = 10000;
+    sfg_ForgetServerDate();
 
     gParameters.clear();
     gVatRates.clear();

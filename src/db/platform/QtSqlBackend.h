@@ -17,6 +17,8 @@ public:
     void begin() override;
     void commit() override;
     void rollback() override;
+    // The driver's message for an error, as the operator should read it.
+    static QString errorText(const QSqlError &e);
 
 protected:
     // prefix names the driver connections of this kind ("korvane-sqlite").
@@ -25,8 +27,6 @@ protected:
     // Adds the driver connection of this backend; opens it or throws DbError (and removes it).
     void openDatabase(const QString &driver, const QString &databaseName, const QString &options,
                       QSql::NumericalPrecisionPolicy precision);
-    // The driver's message for an error, as the operator should read it.
-    static QString errorText(const QSqlError &e);
     // The error to throw for a driver error: its text and the kind this engine recognises in it.
     DbError error(const QSqlError &e) const;
     virtual DbErrorKind errorKind(const QSqlError &e) const = 0;

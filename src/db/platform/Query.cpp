@@ -31,6 +31,7 @@ void Query::open() {
 
 void Query::close() {
     m_result = ResultSet();
+    m_columnIndex.clear();
     m_row = 0;
     m_active = false;
 }
@@ -40,13 +41,27 @@ void Query::next() {
         ++m_row;
 }
 
-Field Query::fieldByName(const QString &name) const {
-    for (size_t c = 0; c < static_cast<size_t>(m_result.columns.size()); ++c) {
-        if (m_result.columns[static_cast<qsizetype>(c)].compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        if (m_row >= m_result.rows.size())
-            return Field(name, QVariant(), false);
-        return Field(name, m_result.rows[m_row][c], m_result.decimal[c]);
+qsizetype Query::columnIndex(const QString &name) const {
+    if (m_columnIndex.empty()) {
+        // Built once per result: every name case-folded, and as spelled for the first column of
+        // each folded name, so that a name spelled as the result spells it is found without folding.
+        for (qsizetype c = 0; c < m_result.columns.size(); ++c) {
+            if (m_columnIndex.emplace(m_result.columns[c].toCaseFolded(), c).second)
+                m_columnIndex.emplace(m_result.columns[c], c);
+        }
     }
-    throw DbError(QStringLiteral("%1: Field '%2' not found").arg(m_name, name));
+    auto found = m_columnIndex.find(name);
+    if (found == m_columnIndex.end())
+        found = m_columnIndex.find(name.toCaseFolded());
+    return found == m_columnIndex.end() ? -1 : found->second;
+}
+
+Field Query::fieldByName(const QString &name) const {
+    const qsizetype c = columnIndex(name);
+    if (c < 0)
+        throw DbError(QStringLiteral("%1: Field '%2' not found").arg(m_name, name));
+    if (m_row >= m_result.rows.size())
+        return Field(name, QVariant(), false);
+    const auto column = static_cast<size_t>(c);
+    return Field(name, m_result.rows[m_row][column], m_result.decimal[column]);
 }

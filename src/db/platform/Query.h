@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <unordered_map>
+
 class Connection;
 
 // A named query holder on one connection. open() fetches every row at once, so any number of
@@ -38,11 +40,15 @@ public:
     Field fieldByName(const QString &name) const;
 
 private:
+    // The column of the result named name (letter case ignored), or -1.
+    qsizetype columnIndex(const QString &name) const;
+
     QString m_name;
     Connection *m_connection;
     QStringList m_sql;
     QueryParams m_params;
     ResultSet m_result;
+    mutable std::unordered_map<QString, qsizetype> m_columnIndex; // of m_result, made on first lookup
     size_t m_row = 0;
     bool m_active = false;
 };

@@ -2,10 +2,13 @@
 
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
+#include "db/platform/SqliteErrors.h"
 #include "db/platform/TextCollation.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace {
 
@@ -49,13 +52,31 @@ void SqliteBackend::run(const TsqlDialect::Statement &st) {
         run(*st.whenFalse);
 }
 
+void SqliteBackend::close() {
+    // Compiled statements must go before their connection does.
+    m_cache.clear();
+    QtSqlBackend::close();
+}
+
 void SqliteBackend::executeBatch(const QString &text) {
-    const QDateTime now = embeddedNow();
-    for (const QString &statement : TsqlDialect::splitBatch(text))
-        run(TsqlDialect::translate(statement, now));
+    std::optional<QDateTime> now;
+    for (const StatementShape::Shaped &statement : StatementShape::splitBatch(text)) {
+        if (statement.shaped && m_cache.run(database(), statement))
+            continue;
+        if (!now)
+            now = embeddedNow();
+        run(TsqlDialect::translate(statement.text.toString(), *now));
+    }
 }
 
 ResultSet SqliteBackend::select(const QString &sql, const QueryParams &params) {
+    if (params.isEmpty()) {
+        const StatementShape::Shaped statement = StatementShape::single(sql);
+        if (statement.shaped) {
+            if (std::optional<ResultSet> rows = m_cache.select(database(), statement))
+                return std::move(*rows);
+        }
+    }
     const TsqlDialect::Statement st = TsqlDialect::translate(sql, embeddedNow());
     if (st.isConditional())
         throw DbError(QStringLiteral("A query cannot be a conditional statement: %1").arg(sql.trimmed()));
@@ -63,14 +84,5 @@ ResultSet SqliteBackend::select(const QString &sql, const QueryParams &params) {
 }
 
 DbErrorKind SqliteBackend::errorKind(const QSqlError &e) const {
-    // Qt keeps the engine's result code for statements only; a refused BEGIN or COMMIT carries
-    // just the engine's message.
-    const QString code = e.nativeErrorCode();
-    const QString text = e.databaseText();
-    if (code == QLatin1String("5") || code == QLatin1String("6") ||
-        text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("table is locked"), Qt::CaseInsensitive) ||
-        text.contains(QLatin1String("database is busy"), Qt::CaseInsensitive))
-        return DbErrorKind::Locked;
-    return DbErrorKind::Permanent;
+    return sqliteErrorKind(e);
 }

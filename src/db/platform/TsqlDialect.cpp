@@ -1,90 +1,17 @@
 #include "db/platform/TsqlDialect.h"
 
 #include "db/platform/DbError.h"
+#include "db/platform/TsqlTokens.h"
+
+#include <string_view>
 
 namespace TsqlDialect {
 namespace {
 
-struct Token {
-    enum Kind { Word, Literal, Name, Comment, Space, Punct };
-    Kind kind;
-    QString text;
-
-    bool isWord(const char *w) const {
-        return kind == Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
-    }
-    bool isPunct(QChar c) const { return kind == Punct && text.size() == 1 && text[0] == c; }
-};
-
-std::vector<Token> tokenize(const QString &s) {
-    std::vector<Token> out;
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    auto isWordChar = [](QChar c) {
-        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') ||
-               c == QLatin1Char('#') || c == QLatin1Char('$');
-    };
-    while (i < n) {
-        const QChar c = s[i];
-        const qsizetype start = i;
-        if (c == QLatin1Char('\'')) {
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    throw DbError(QStringLiteral("Unterminated quoted literal in statement: %1").arg(s));
-                if (s[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            out.push_back({Token::Literal, s.mid(start, i - start)});
-        } else if (c == QLatin1Char('[')) {
-            const qsizetype close = s.indexOf(QLatin1Char(']'), i);
-            if (close < 0)
-                throw DbError(QStringLiteral("Unterminated bracketed name in statement: %1").arg(s));
-            i = close + 1;
-            out.push_back({Token::Name, s.mid(start, i - start)});
-        } else if (c == QLatin1Char('"')) {
-            const qsizetype close = s.indexOf(QLatin1Char('"'), i + 1);
-            if (close < 0)
-                throw DbError(QStringLiteral("Unterminated quoted name in statement: %1").arg(s));
-            i = close + 1;
-            out.push_back({Token::Name, s.mid(start, i - start)});
-        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-            while (i < n && s[i] != QLatin1Char('\n'))
-                ++i;
-            out.push_back({Token::Comment, s.mid(start, i - start)});
-        } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-            const qsizetype close = s.indexOf(QStringLiteral("*/"), i + 2);
-            i = close < 0 ? n : close + 2;
-            out.push_back({Token::Comment, s.mid(start, i - start)});
-        } else if (c.isSpace()) {
-            while (i < n && s[i].isSpace())
-                ++i;
-            out.push_back({Token::Space, s.mid(start, i - start)});
-        } else if (isWordChar(c)) {
-            while (i < n && isWordChar(s[i]))
-                ++i;
-            out.push_back({Token::Word, s.mid(start, i - start)});
-        } else {
-            ++i;
-            out.push_back({Token::Punct, QString(c)});
-        }
-    }
-    return out;
-}
-
-// Index of the next token that is neither blank nor comment, or tokens.size().
-size_t nextSolid(const std::vector<Token> &t, size_t i) {
-    while (i < t.size() && (t[i].kind == Token::Space || t[i].kind == Token::Comment))
-        ++i;
-    return i;
-}
+using TsqlTokens::nextSolid;
+using TsqlTokens::span;
+using TsqlTokens::Token;
+using TsqlTokens::tokenize;
 
 [[noreturn]] void unsupported(const QString &what, const QString &statement) {
     throw DbError(QStringLiteral("The embedded database does not support %1 in the statement: %2")
@@ -95,27 +22,58 @@ QString quotedNow(const QDateTime &now) {
     return QLatin1Char('\'') + now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char('\'');
 }
 
-// Rewrites a plain (non-IF) statement.
+// A word in ASCII upper case when it is short enough to be a keyword, else empty: one
+// conversion per word instead of a case-insensitive comparison per keyword.
+class UpperWord {
+public:
+    explicit UpperWord(QStringView word) {
+        if (word.size() > qsizetype(sizeof m_text))
+            return;
+        for (QChar c : word) {
+            const char16_t u = c.unicode();
+            if (u >= 128)
+                return;
+            m_text[m_size++] = static_cast<char>(u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u);
+        }
+    }
+    bool operator==(std::string_view keyword) const { return std::string_view(m_text, m_size) == keyword; }
+
+private:
+    char m_text[17] = {};
+    size_t m_size = 0;
+};
+
+// Rewrites a plain (non-IF) statement. A statement with nothing to rewrite is passed on as it
+// came (trimmed), without being rebuilt.
 QString rewritePlain(const std::vector<Token> &t, const QString &original, const QDateTime &now) {
-    static const char *const refused[] = {"MERGE",  "EXEC",    "EXECUTE", "DECLARE",  "OUTPUT", "GO",
-                                          "ISNULL", "CONVERT", "DATEADD", "DATEDIFF", "LEN",    "CHARINDEX",
-                                          "NEWID",  "BEGIN",   "COMMIT",  "ROLLBACK", "PIVOT",  "APPLY"};
+    static constexpr std::string_view refused[] = {
+        "MERGE",    "EXEC", "EXECUTE",   "DECLARE", "OUTPUT", "GO",     "ISNULL",   "CONVERT", "DATEADD",
+        "DATEDIFF", "LEN",  "CHARINDEX", "NEWID",   "BEGIN",  "COMMIT", "ROLLBACK", "PIVOT",   "APPLY"};
     const size_t first = nextSolid(t, 0);
     if (first >= t.size())
         return {};
-    static const char *const leaders[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "TRUNCATE"};
+    static constexpr std::string_view leaders[] = {"SELECT", "INSERT", "UPDATE", "DELETE", "TRUNCATE"};
+    const UpperWord leader(t[first].kind == Token::Word ? t[first].text : QStringView());
     bool known = false;
-    for (const char *w : leaders)
-        known = known || t[first].isWord(w);
+    for (std::string_view w : leaders)
+        known = known || leader == w;
     if (!known)
         unsupported(QStringLiteral("\"%1\"").arg(t[first].text), original);
 
     QString out;
+    bool rewritten = false;
+    // From the first rewrite on, the text is rebuilt token by token.
+    const auto rewriteFrom = [&](size_t i) {
+        if (!rewritten)
+            out = span(t, 0, i).toString();
+        rewritten = true;
+    };
     QString limit;
     int depth = 0;
     for (size_t i = 0; i < t.size(); ++i) {
         const Token &tok = t[i];
         if (tok.kind == Token::Comment) {
+            rewriteFrom(i);
             out += QLatin1Char(' ');
             continue;
         }
@@ -124,22 +82,24 @@ QString rewritePlain(const std::vector<Token> &t, const QString &original, const
         } else if (tok.isPunct(QLatin1Char(')'))) {
             --depth;
         } else if (tok.kind == Token::Word) {
-            for (const char *w : refused)
-                if (tok.isWord(w))
+            const UpperWord word(tok.text);
+            for (std::string_view w : refused)
+                if (word == w)
                     unsupported(QStringLiteral("\"%1\"").arg(tok.text), original);
-            if (tok.isWord("WITH")) {
+            if (word == "WITH") {
                 // WITH ( NOLOCK ) is a locking hint with nothing to do here.
                 size_t a = nextSolid(t, i + 1);
                 size_t b = a < t.size() ? nextSolid(t, a + 1) : a;
                 size_t c = b < t.size() ? nextSolid(t, b + 1) : b;
                 if (c < t.size() && t[a].isPunct(QLatin1Char('(')) && t[b].isWord("NOLOCK") &&
                     t[c].isPunct(QLatin1Char(')'))) {
+                    rewriteFrom(i);
                     i = c;
                     continue;
                 }
                 unsupported(QStringLiteral("\"WITH\""), original);
             }
-            if (tok.isWord("TOP")) {
+            if (word == "TOP") {
                 if (depth != 0 || !limit.isEmpty())
                     unsupported(QStringLiteral("\"TOP\" inside a sub-query"), original);
                 size_t a = nextSolid(t, i + 1);
@@ -148,10 +108,12 @@ QString rewritePlain(const std::vector<Token> &t, const QString &original, const
                     size_t c = b < t.size() ? nextSolid(t, b + 1) : b;
                     if (c >= t.size() || t[b].kind != Token::Word || !t[c].isPunct(QLatin1Char(')')))
                         unsupported(QStringLiteral("this form of \"TOP\""), original);
-                    limit = t[b].text;
+                    limit = t[b].text.toString();
+                    rewriteFrom(i);
                     i = c;
                 } else if (a < t.size() && t[a].kind == Token::Word) {
-                    limit = t[a].text;
+                    limit = t[a].text.toString();
+                    rewriteFrom(i);
                     i = a;
                 } else {
                     unsupported(QStringLiteral("this form of \"TOP\""), original);
@@ -163,45 +125,55 @@ QString rewritePlain(const std::vector<Token> &t, const QString &original, const
                     unsupported(QStringLiteral("\"TOP %1\"").arg(limit), original);
                 continue;
             }
-            if (tok.isWord("TRUNCATE")) {
+            if (word == "TRUNCATE") {
                 size_t a = nextSolid(t, i + 1);
                 if (a >= t.size() || !t[a].isWord("TABLE"))
                     unsupported(QStringLiteral("\"TRUNCATE\" without \"TABLE\""), original);
+                rewriteFrom(i);
                 out += QStringLiteral("DELETE FROM");
                 i = a;
                 continue;
             }
-            if (tok.isWord("dbo") || tok.text.compare(QLatin1String("[dbo]"), Qt::CaseInsensitive) == 0) {
+            if (word == "DBO") {
                 size_t a = i + 1;
                 if (a < t.size() && t[a].isPunct(QLatin1Char('.'))) {
+                    rewriteFrom(i);
                     i = a;
                     continue;
                 }
             }
-            if (tok.isWord("current_timestamp")) {
+            if (word == "CURRENT_TIMESTAMP") {
+                rewriteFrom(i);
                 out += quotedNow(now);
                 continue;
             }
-            if (tok.isWord("GETDATE")) {
+            if (word == "GETDATE") {
                 size_t a = nextSolid(t, i + 1);
                 size_t b = a < t.size() ? nextSolid(t, a + 1) : a;
                 if (b < t.size() && t[a].isPunct(QLatin1Char('(')) && t[b].isPunct(QLatin1Char(')'))) {
+                    rewriteFrom(i);
                     out += quotedNow(now);
                     i = b;
                     continue;
                 }
             }
-            if (tok.isWord("N") && i + 1 < t.size() && t[i + 1].kind == Token::Literal)
+            if (word == "N" && i + 1 < t.size() && t[i + 1].kind == Token::Literal) {
+                rewriteFrom(i);
                 continue;
+            }
         } else if (tok.kind == Token::Name &&
                    tok.text.compare(QLatin1String("[dbo]"), Qt::CaseInsensitive) == 0) {
             if (i + 1 < t.size() && t[i + 1].isPunct(QLatin1Char('.'))) {
+                rewriteFrom(i);
                 ++i;
                 continue;
             }
         }
-        out += tok.text;
+        if (rewritten)
+            out += tok.text;
     }
+    if (!rewritten)
+        return span(t, 0, t.size()).trimmed().toString();
     out = out.trimmed();
     if (!limit.isEmpty())
         out += QStringLiteral(" LIMIT ") + limit;
@@ -283,21 +255,18 @@ Statement translateTokens(const std::vector<Token> &t, const QString &original, 
 QStringList splitBatch(const QString &batch) {
     const std::vector<Token> tokens = tokenize(batch);
     QStringList out;
-    QString current;
+    size_t start = 0;
     bool solid = false;
-    for (const Token &tok : tokens) {
-        if (tok.isPunct(QLatin1Char(';'))) {
-            if (solid)
-                out << current;
-            current.clear();
-            solid = false;
+    for (size_t i = 0; i <= tokens.size(); ++i) {
+        if (i < tokens.size() && !tokens[i].isPunct(QLatin1Char(';'))) {
+            solid = solid || (tokens[i].kind != Token::Space && tokens[i].kind != Token::Comment);
             continue;
         }
-        current += tok.text;
-        solid = solid || (tok.kind != Token::Space && tok.kind != Token::Comment);
+        if (solid)
+            out << span(tokens, start, i).toString();
+        start = i + 1;
+        solid = false;
     }
-    if (solid)
-        out << current;
     return out;
 }
 

@@ -1,0 +1,140 @@
+#include "db/platform/StatementShape.h"
+
+#include "db/platform/TsqlTokens.h"
+
+#include <string_view>
+
+namespace StatementShape {
+namespace {
+
+using TsqlTokens::Token;
+
+bool isKeyword(const Token &t, std::initializer_list<const char *> words) {
+    if (t.kind != Token::Word)
+        return false;
+    for (const char *w : words)
+        if (t.isWord(w))
+            return true;
+    return false;
+}
+
+// A literal after one of these is a value in an expression, never a name.
+bool opensValue(const Token &t) {
+    if (t.kind == Token::Punct)
+        return std::u16string_view(u"=<>(,+-*/%|").find(t.text.front().unicode()) !=
+               std::u16string_view::npos;
+    return isKeyword(t, {"LIKE", "AND", "OR", "THEN", "ELSE", "WHEN", "BETWEEN"});
+}
+
+bool isWholeNumber(QStringView text) {
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString unquoted(QStringView literal) {
+    const QStringView inner = literal.sliced(1, literal.size() - 2);
+    if (inner.isEmpty())
+        return QStringLiteral(""); // empty text, never a null one: a null text binds as NULL
+    QString value = inner.toString();
+    value.replace(QStringLiteral("''"), QStringLiteral("'"));
+    return value;
+}
+
+// Tokens [from, to) of one statement.
+Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
+    Shaped s;
+    s.text = TsqlTokens::span(t, from, to);
+    s.key.reserve(s.text.size());
+    // Depths of the SELECTs whose column list is still open (until their FROM).
+    std::vector<int> selectLists;
+    int depth = 0;
+    const Token *previous = nullptr; // the last solid token
+    size_t copied = from;            // tokens before this one are in the key
+    const auto lift = [&](size_t first, size_t literal, QVariant value) {
+        s.key += TsqlTokens::span(t, copied, first);
+        s.key += QLatin1Char('?');
+        s.values.append(std::move(value));
+        copied = literal + 1;
+    };
+    for (size_t i = from; i < to; ++i) {
+        const Token &tok = t[i];
+        switch (tok.kind) {
+        case Token::Space:
+        case Token::Comment:
+            continue;
+        case Token::Punct:
+            if (tok.isPunct(u'?') || tok.isPunct(u':') || tok.isPunct(u';'))
+                return Shaped{s.text, false, {}, {}};
+            if (tok.isPunct(u'('))
+                ++depth;
+            else if (tok.isPunct(u')')) {
+                --depth;
+                while (!selectLists.empty() && selectLists.back() > depth)
+                    selectLists.pop_back();
+            }
+            break;
+        case Token::Word:
+            if (tok.isWord("current_timestamp") || tok.isWord("GETDATE"))
+                return Shaped{s.text, false, {}, {}};
+            if (tok.isWord("SELECT"))
+                selectLists.push_back(depth);
+            else if (tok.isWord("FROM") && !selectLists.empty() && selectLists.back() == depth)
+                selectLists.pop_back();
+            else if (selectLists.empty() && previous && previous->isPunct(u'=') && isWholeNumber(tok.text)) {
+                const size_t after = TsqlTokens::nextSolid(t, i + 1);
+                if (after >= to || !t[after].isPunct(u'.')) {
+                    lift(i, i, QVariant(tok.text.toLongLong()));
+                    break;
+                }
+            }
+            if ((tok.text == u"N" || tok.text == u"n") && i + 1 < to && t[i + 1].kind == Token::Literal &&
+                selectLists.empty() && previous && opensValue(*previous)) {
+                lift(i, i + 1, unquoted(t[i + 1].text));
+                previous = &t[++i];
+                continue;
+            }
+            break;
+        case Token::Literal:
+            if (selectLists.empty() && previous && opensValue(*previous))
+                lift(i, i, unquoted(tok.text));
+            break;
+        case Token::Name:
+            break;
+        }
+        previous = &tok;
+    }
+    s.key += TsqlTokens::span(t, copied, to);
+    s.shaped = true;
+    return s;
+}
+
+} // namespace
+
+std::vector<Shaped> splitBatch(QStringView batch) {
+    const std::vector<Token> tokens = TsqlTokens::tokenize(batch);
+    std::vector<Shaped> out;
+    size_t start = 0;
+    bool solid = false;
+    for (size_t i = 0; i <= tokens.size(); ++i) {
+        if (i < tokens.size() && !tokens[i].isPunct(u';')) {
+            solid = solid || (tokens[i].kind != Token::Space && tokens[i].kind != Token::Comment);
+            continue;
+        }
+        if (solid)
+            out.push_back(shape(tokens, start, i));
+        start = i + 1;
+        solid = false;
+    }
+    return out;
+}
+
+Shaped single(QStringView text) {
+    const std::vector<Token> tokens = TsqlTokens::tokenize(text);
+    return shape(tokens, 0, tokens.size());
+}
+
+} // namespace StatementShape

@@ -1,0 +1,96 @@
+#include "db/platform/TsqlTokens.h"
+
+#include "db/platform/DbError.h"
+
+namespace TsqlTokens {
+namespace {
+
+bool isWordChar(QChar c) {
+    if (c.unicode() < 128)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               c == u'_' || c == u'@' || c == u'#' || c == u'$';
+    return c.isLetterOrNumber();
+}
+
+bool isSpace(QChar c) {
+    return c.unicode() < 128 ? (c == u' ' || (c >= u'\t' && c <= u'\r')) : c.isSpace();
+}
+
+} // namespace
+
+std::vector<Token> tokenize(QStringView s) {
+    std::vector<Token> out;
+    out.reserve(static_cast<size_t>(s.size() / 4 + 1));
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const qsizetype start = i;
+        Token::Kind kind = Token::Punct;
+        if (c == u'\'') {
+            kind = Token::Literal;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    throw DbError(QStringLiteral("Unterminated quoted literal in statement: %1").arg(s));
+                if (s[i] == u'\'') {
+                    if (i + 1 < n && s[i + 1] == u'\'') {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+        } else if (c == u'[') {
+            kind = Token::Name;
+            const qsizetype close = s.indexOf(u']', i);
+            if (close < 0)
+                throw DbError(QStringLiteral("Unterminated bracketed name in statement: %1").arg(s));
+            i = close + 1;
+        } else if (c == u'"') {
+            kind = Token::Name;
+            const qsizetype close = s.indexOf(u'"', i + 1);
+            if (close < 0)
+                throw DbError(QStringLiteral("Unterminated quoted name in statement: %1").arg(s));
+            i = close + 1;
+        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+            kind = Token::Comment;
+            while (i < n && s[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+            kind = Token::Comment;
+            const qsizetype close = s.indexOf(u"*/", i + 2);
+            i = close < 0 ? n : close + 2;
+        } else if (isSpace(c)) {
+            kind = Token::Space;
+            while (i < n && isSpace(s[i]))
+                ++i;
+        } else if (isWordChar(c)) {
+            kind = Token::Word;
+            while (i < n && isWordChar(s[i]))
+                ++i;
+        } else {
+            ++i;
+        }
+        out.push_back({kind, s.sliced(start, i - start)});
+    }
+    return out;
+}
+
+size_t nextSolid(const std::vector<Token> &t, size_t i) {
+    while (i < t.size() && (t[i].kind == Token::Space || t[i].kind == Token::Comment))
+        ++i;
+    return i;
+}
+
+QStringView span(const std::vector<Token> &t, size_t from, size_t to) {
+    if (from >= to)
+        return {};
+    const QChar *begin = t[from].text.data();
+    const QChar *end = t[to - 1].text.data() + t[to - 1].text.size();
+    return QStringView(begin, end - begin);
+}
+
+} // namespace TsqlTokens
