@@ -159,9 +159,14 @@ bool TfrmMAIN000::Check_EXE_Version() {
                QStringLiteral("NEW"));
     if (cData->cmn_ExecSQL())
         return true;
+    // The reason (a locked database, most often) is the operator's first clue.
+    const QString reason = cData->vcLastError;
+    syss_WriteMemo(QStringLiteral("The version could not be recorded in vcVersions: ") + reason, lmtError,
+                   ldIn);
     m_startupFailure =
         QStringLiteral("Version Checking Error: the version could not be recorded in vcVersions "
-                       "(statement saved to CMNSQLError.TXT)");
+                       "(statement saved to CMNSQLError.TXT): ") +
+        reason;
     return false;
 }
 

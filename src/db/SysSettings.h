@@ -14,6 +14,7 @@ inline QString gLocConnector, gLocHost, gLocUser, gLocPswd, gLocDBName, gLocStan
 inline QString gKRVConnector, gTillHost, gTillUser, gTillPswd, gTillDBName, gTillAllowDBConnect, gTillAzure;
 inline QString gFixIP;
 
-// Reads the settings file into the globals above (and gCO, gBranch, the ODBC driver name and the
-// embedded engine's base folder). False when the file is not there.
+// Reads the settings file into the globals above (and gCO, gBranch, the ODBC driver name, the
+// drivers' waits of [Service] LoginTimeout, QueryTimeout and BusyTimeout, and the embedded
+// engine's base folder). False when the file is not there.
 bool sfg_ReadSysReg();

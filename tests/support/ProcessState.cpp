@@ -46,6 +46,9 @@ void resetProcessState() {
 
     gOdbcDriver = QStringLiteral("FreeTDS");
     gEmbeddedBaseDir.clear();
+    gLoginTimeout = 30;
+    gQueryTimeout = 300;
+    gBusyTimeout = 10;
     gEmbeddedClock = nullptr;
 
     gParameters.clear();

@@ -10,6 +10,14 @@
 // ODBC driver name for SQL Server connections.
 inline QString gOdbcDriver = QStringLiteral("FreeTDS");
 
+// How long a driver waits, in seconds. SQL Server (0: no limit): for a connection to open, so a
+// server that accepts the link and never answers fails like an unreachable one; for one statement
+// or batch to answer. Embedded engine (0: not at all): for another writer's lock before
+// "database is locked".
+inline int gLoginTimeout = 30;
+inline int gQueryTimeout = 300;
+inline int gBusyTimeout = 10;
+
 // Folder against which relative embedded database paths resolve (the settings file's folder).
 inline QString gEmbeddedBaseDir;
 

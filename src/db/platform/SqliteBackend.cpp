@@ -21,11 +21,16 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
         throw DbError(QStringLiteral("No embedded database file named"));
     if (QFileInfo(path).isRelative() && !gEmbeddedBaseDir.isEmpty())
         path = QDir(gEmbeddedBaseDir).filePath(path);
-    // Opening must never create an empty database in place of a missing one.
-    if (!QFileInfo(path).isFile())
+    // Opening must never create an empty database in place of a missing one, nor turn an empty
+    // file into one (setting the journal mode below would write its first page).
+    const QFileInfo file(path);
+    if (!file.isFile())
         throw DbError(QStringLiteral("unable to open database file: %1 does not exist").arg(path));
+    if (file.size() == 0)
+        throw DbError(QStringLiteral("file is not a database: %1 is empty").arg(path));
     // A till program may be writing the same file: wait for its lock instead of failing at once.
-    openDatabase(QStringLiteral("QSQLITE"), path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"),
+    openDatabase(QStringLiteral("QSQLITE"), path,
+                 QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64{gBusyTimeout} * 1000),
                  QSql::LowPrecisionDouble);
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
