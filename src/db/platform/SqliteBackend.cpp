@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 QDateTime embeddedNow() {
@@ -16,6 +18,7 @@ QDateTime embeddedNow() {
 
 void SqliteBackend::open(const QMap<QString, QString> &settings) {
     close();
+    m_beginPending = false;
     QString path = settings.value(QStringLiteral("DATABASE"));
     if (path.isEmpty())
         throw DbError(QStringLiteral("No embedded database file named"));
@@ -35,6 +38,22 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
 }
 
+void SqliteBackend::begin() {
+    m_beginPending = true;
+}
+
+void SqliteBackend::commit() {
+    if (std::exchange(m_beginPending, false))
+        return;
+    QtSqlBackend::commit();
+}
+
+void SqliteBackend::rollback() {
+    if (std::exchange(m_beginPending, false))
+        return;
+    QtSqlBackend::rollback();
+}
+
 void SqliteBackend::run(const TsqlDialect::Statement &st) {
     if (!st.isConditional()) {
         if (!st.sql.isEmpty())
@@ -49,6 +68,10 @@ void SqliteBackend::run(const TsqlDialect::Statement &st) {
 }
 
 void SqliteBackend::executeBatch(const QString &text) {
+    if (m_beginPending) {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_beginPending = false;
+    }
     const QDateTime now = embeddedNow();
     for (const QString &statement : TsqlDialect::splitBatch(text))
         run(TsqlDialect::translate(statement, now));
