@@ -12,6 +12,7 @@
 #include "db/CMN001.h"
 #include "db/DataUCMN.h"
 #include "db/DataUKRV.h"
+#include "db/RowClaim.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "db/SysSettings.h"
@@ -169,9 +170,14 @@ bool TfrmMAIN000::Check_EXE_Version() {
                QStringLiteral("NEW"));
     if (cData->cmn_ExecSQL())
         return true;
+    // The reason (a locked database, most often) is the operator's first clue.
+    const QString reason = cData->vcLastError;
+    syss_WriteMemo(QStringLiteral("The version could not be recorded in vcVersions: ") + reason, lmtError,
+                   ldIn);
     m_startupFailure =
         QStringLiteral("Version Checking Error: the version could not be recorded in vcVersions "
-                       "(statement saved to CMNSQLError.TXT)");
+                       "(statement saved to CMNSQLError.TXT): ") +
+        reason;
     return false;
 }
 
@@ -321,6 +327,7 @@ bool TfrmMAIN000::Main_Process() {
     // The limit's last pass skips the pause after its last row.
     const bool lastPass = m_passLimit >= 0 && m_passesDone + 1 >= m_passLimit;
     int row = 0;
+    int served = 0;
     while (!q.eof() && !gCloseRequested) {
         Read_Service_Row(q);
         const qint64 interval = q.fieldByName(QStringLiteral("RunInterval0")).asLargeInt();
@@ -343,11 +350,24 @@ bool TfrmMAIN000::Main_Process() {
             throw outOfRange(sInterval);
         sIntervalTimer = static_cast<int>(milliseconds);
 
-        Process_Company();
+        // Another instance serving this row keeps it: the row is passed without its pause, but a
+        // pass that served nothing still pauses once at its end.
+        RowClaim claim(cData->KorvaneCommon, gCmnDBName);
+        const bool claimed = claim.claim(sicssVIP_CO, sicssVIP_Branch);
+        if (claimed) {
+            Process_Company();
+            claim.release();
+            ++served;
+        } else {
+            syss_WriteMemo(QStringLiteral("Service %1/%2 is served by another process: skipped")
+                               .arg(sicssVIP_CO, sicssVIP_Branch),
+                           lmtInformation, ldNone);
+        }
 
         ++row;
         const bool lastRowOfRun = lastPass && row == q.recordCount();
-        if (!lastRowOfRun && !gCloseRequested) {
+        const bool pause = claimed || (served == 0 && row == q.recordCount());
+        if (pause && !lastRowOfRun && !gCloseRequested) {
             if (sIntervalTimer < 0)
                 throw std::range_error(
                     QStringLiteral("Range check error: RunInterval0 %1 of service %2/%3 is negative")

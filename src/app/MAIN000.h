@@ -57,7 +57,8 @@ public:
 
     // The loop: passes over the service list until Stop (or the pass limit). Always true.
     bool Process_Service_Connections();
-    // One pass over the list, pausing after every row. Always true.
+    // One pass over the list, pausing after every row it served. A row whose claim another
+    // process holds (RowClaim) is skipped with one log line and no pause. Always true.
     bool Main_Process();
     // One service row: connect, log in, both queue passes, close. Always true; connection and
     // login database errors throw.

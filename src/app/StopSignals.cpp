@@ -1,5 +1,7 @@
 #include "app/StopSignals.h"
 
+#include "db/platform/DriverConnecting.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -13,10 +15,15 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-void onSignal(int) {
+void onSignal(int signal) {
     const char byte = 1;
     // Nothing useful can be done in a signal handler when the pipe is full: a stop is pending.
     [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+    // A connect waiting in the driver would hold the stop up to the login timeout. Nothing is
+    // written on a connection being opened, so the signal's default action (back since entry)
+    // ends the program as soon as this handler returns.
+    if (gDriverConnecting)
+        raise(signal);
 }
 
 bool setHandler(void (*handler)(int), int flags) {

@@ -25,14 +25,22 @@ bool reportFailure(const QString &holder, const DbError &e, const QString &error
 } // namespace
 
 bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text,
-                          const QString &errorFile, bool reportInBox, TStartFailure startFailure) {
+                          const QString &errorFile, bool reportInBox, TStartFailure startFailure,
+                          QString *failure) {
+    const auto fail = [&](const DbError &e) {
+        if (failure)
+            *failure = e.message();
+        return reportFailure(holder, e, errorFile, reportInBox);
+    };
+    if (failure)
+        failure->clear();
     try {
         connection.startTransaction();
     } catch (const DbError &e) {
         if (startFailure == TStartFailure::PassOn)
             throw;
         holder = text;
-        return reportFailure(holder, e, errorFile, reportInBox);
+        return fail(e);
     }
     holder = text;
     try {
@@ -48,6 +56,6 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString
                 // with the connection's own transaction anyway.
             }
         }
-        return reportFailure(holder, e, errorFile, reportInBox);
+        return fail(e);
     }
 }

@@ -14,8 +14,9 @@ enum class TStartFailure {
 // transaction is rolled back, the text is saved to errorFile and, with reportInBox, the operator
 // is shown "SQL Error" + CR + the driver's message; then false. An error while starting the
 // transaction is handled as startFailure says. holder receives the text, as the statement holder
-// would. A transient error answered with false is kept for the queue pass (TransientError.h); an
-// error file that cannot be written is logged and changes nothing else.
+// would; failure, when given, the driver's message of a failure reported (else it is emptied). A
+// transient error answered with false is kept for the queue pass (TransientError.h); an error file
+// that cannot be written is logged and changes nothing else.
 bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text,
                           const QString &errorFile, bool reportInBox,
-                          TStartFailure startFailure = TStartFailure::PassOn);
+                          TStartFailure startFailure = TStartFailure::PassOn, QString *failure = nullptr);

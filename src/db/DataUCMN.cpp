@@ -38,5 +38,6 @@ void TcData::Close_Query_Common() {
 bool TcData::cmn_ExecSQL() {
     const QString text = gSQL.join(QLatin1Char('\n'));
     gSQL.clear();
-    return sfg_RunInTransaction(KorvaneCommon, vcUpdSQL, text, QStringLiteral("CMNSQLError.TXT"), false);
+    return sfg_RunInTransaction(KorvaneCommon, vcUpdSQL, text, QStringLiteral("CMNSQLError.TXT"), false,
+                                TStartFailure::PassOn, &vcLastError);
 }

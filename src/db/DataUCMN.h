@@ -9,7 +9,8 @@ public:
     TcData();
 
     Connection KorvaneCommon{QStringLiteral("KorvaneCommon")};
-    QString vcUpdSQL; // text of the last batch sent by cmn_ExecSQL
+    QString vcUpdSQL;    // text of the last batch sent by cmn_ExecSQL
+    QString vcLastError; // the driver's message when the last cmn_ExecSQL failed, else empty
     Query vcLoadQuery1{QStringLiteral("vcLoadQuery1"), &KorvaneCommon};
     Query qryServices{QStringLiteral("qryServices"), &KorvaneCommon};
     Query vcQuery1{QStringLiteral("vcQuery1"), &KorvaneCommon};
@@ -25,7 +26,8 @@ public:
     void Close_Query_Common();
 
     // Runs gSQL on the common database in one transaction, even when empty. On failure: rolled
-    // back, "CMNSQLError.TXT" written, false; no box, gErrorMsg untouched.
+    // back, "CMNSQLError.TXT" written, the reason kept in vcLastError, false; no box, gErrorMsg
+    // untouched.
     bool cmn_ExecSQL();
 };
 

@@ -18,6 +18,7 @@ inline QString gFixIP;
 // writes none.
 inline QString gMetricsFile;
 
-// Reads the settings file into the globals above (and gCO, gBranch, the ODBC driver name and the
-// embedded engine's base folder). False when the file is not there.
+// Reads the settings file into the globals above (and gCO, gBranch, the ODBC driver name, the
+// drivers' waits of [Service] LoginTimeout, QueryTimeout and BusyTimeout, and the embedded
+// engine's base folder). False when the file is not there.
 bool sfg_ReadSysReg();

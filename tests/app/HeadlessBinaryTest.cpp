@@ -4,8 +4,15 @@
 #include "support/ServiceEstate.h"
 #include "support/ServiceRun.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +128,67 @@ TEST_F(HeadlessBinaryTest, TerminationSignalStopsTheLoopAndCutsThePause) {
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_TRUE(out.contains("]  Stopping Server....")) << out.toStdString();
     EXPECT_TRUE(out.contains("]  Server Stopped")) << out.toStdString();
+}
+
+// A store server that accepts the connection and never answers: a stop signal still ends the
+// program at once, without waiting for the login timeout.
+TEST_F(HeadlessBinaryTest, TerminationSignalDuringAHungConnectEndsTheProgramAtOnce) {
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(silent, 8), 0);
+    socklen_t len = sizeof addr;
+    getsockname(silent, reinterpret_cast<sockaddr *>(&addr), &len);
+    addService({.co = "001", .branch = "002", .storeDb = "Store01", .hqDb = newStoreDb("hq"), .interval = 1});
+    estate::exec(commonDb, QStringLiteral("UPDATE vcServicesIC SET LocDBConnector = 'MSSQL', LocDBHost = "
+                                          "'127.0.0.1,%1'")
+                               .arg(ntohs(addr.sin_port)));
+    QFile ini(gIniFile);
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Service]\nLoginTimeout=120\n");
+    ini.close();
+
+    QProcess process;
+    process.start(QStringLiteral(KORVANE_SERVICE_BINARY), headless({}));
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray out;
+    while (!out.contains("Local Database : Store01") && process.waitForReadyRead(20000))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("Local Database : Store01")) << out.toStdString();
+    QThread::msleep(500);
+    QElapsedTimer timer;
+    timer.start();
+    process.terminate();
+    const bool ended = process.waitForFinished(5000);
+    close(silent);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    EXPECT_TRUE(ended) << "still connecting 5 s after SIGTERM";
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_FALSE(out.contains("CONNECTED")) << out.toStdString();
+}
+
+TEST_F(HeadlessBinaryTest, LockedCommonDatabaseAtStartUpIsReportedAsLocked) {
+    addService({.co = "001", .branch = "002", .storeDb = "store1.db", .hqDb = "hq.db"});
+    QFile ini(gIniFile);
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[Service]\nBusyTimeout=1\n");
+    ini.close();
+    estate::Database writer(commonDb);
+    writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
+
+    const Run r = run(headless({"--passes", "0"}));
+    writer.exec(QStringLiteral("ROLLBACK"));
+
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("the version could not be recorded")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("database is locked")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("! <- [") && r.out.contains("vcVersions: database is locked"))
+        << r.out.toStdString();
 }
 
 TEST_F(HeadlessBinaryTest, HelpVersionAndRefusedOptions) {

@@ -45,12 +45,12 @@ private:
 };
 
 // Both passes over stand-in jobs that do real work through the service's own runners; the busy
-// wait of the embedded engine is cut to 100 ms.
+// wait of the embedded engine is cut to nothing: a held lock fails at once.
 class QueueResilienceTest : public QueueEstate {
 protected:
     void SetUp() override {
         QueueEstate::SetUp();
-        gEmbeddedBusyTimeoutMs = 100;
+        gBusyTimeout = 0;
         connectStore(store);
         connectRemote(hq);
         sicssVIP_LOCAL_Jobs.clear();

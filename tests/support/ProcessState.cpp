@@ -47,8 +47,10 @@ void resetProcessState() {
     gOdbcDriver = QStringLiteral("FreeTDS");
     gOdbcEncrypt = QStringLiteral("no");
     gEmbeddedBaseDir.clear();
+    gLoginTimeout = 30;
+    gQueryTimeout = 300;
+    gBusyTimeout = 10;
     gEmbeddedClock = nullptr;
-    gEmbeddedBusyTimeoutMs = 10000;
     sfg_ForgetServerDate();
 
     gParameters.clear();

@@ -24,8 +24,12 @@ TEST_F(WireEncryptionTest, SettingReachesTheOdbcConnectionText) {
     for (const auto &c : cases) {
         gOdbcEncrypt = QString::fromLatin1(c.setting);
         const QString text = OdbcBackend::odbcConnectionString(settings, QStringLiteral("FreeTDS"));
-        EXPECT_TRUE(text.endsWith(QStringLiteral("ClientCharset=UTF-8;") + QString::fromLatin1(c.attribute)))
-            << text.toStdString();
+        // The attribute comes last, after the fixed keys; without one, no encryption key at all.
+        if (*c.attribute)
+            EXPECT_TRUE(text.endsWith(QLatin1Char(';') + QString::fromLatin1(c.attribute)))
+                << text.toStdString();
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("Encryption="))) << text.toStdString();
     }
     gOdbcEncrypt = QStringLiteral("always");
     EXPECT_THROW(OdbcBackend::odbcConnectionString(settings, QStringLiteral("FreeTDS")), DbError);

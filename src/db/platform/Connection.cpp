@@ -2,6 +2,7 @@
 
 #include "db/platform/ConnectionText.h"
 #include "db/platform/DbError.h"
+#include "db/platform/DriverConnecting.h"
 #include "db/platform/OdbcBackend.h"
 #include "db/platform/SqliteBackend.h"
 
@@ -29,6 +30,7 @@ void Connection::open(const QString &connectionString) {
     else
         m_backend = std::make_unique<OdbcBackend>();
     try {
+        const DriverConnectingScope connecting;
         m_backend->open(parseConnectionText(connectionString));
     } catch (...) {
         m_backend.reset();

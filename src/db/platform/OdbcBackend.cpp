@@ -22,18 +22,28 @@ QString odbcEncryption(const QString &setting) {
 
 QString OdbcBackend::odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver) {
     // FreeTDS reads "host,port" and "host\instance" in SERVER itself.
-    return QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;ClientCharset=UTF-8;")
-               .arg(odbcBraced(driver), odbcBraced(settings.value(QStringLiteral("SERVER"))),
-                    odbcBraced(settings.value(QStringLiteral("DATABASE"))),
-                    odbcBraced(settings.value(QStringLiteral("USER ID"))),
-                    odbcBraced(settings.value(QStringLiteral("PASSWORD")))) +
-           odbcEncryption(gOdbcEncrypt);
+    QString text = QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;ClientCharset=UTF-8;")
+                       .arg(odbcBraced(driver), odbcBraced(settings.value(QStringLiteral("SERVER"))),
+                            odbcBraced(settings.value(QStringLiteral("DATABASE"))),
+                            odbcBraced(settings.value(QStringLiteral("USER ID"))),
+                            odbcBraced(settings.value(QStringLiteral("PASSWORD"))));
+    // A fixed protocol version (the server answers with its own when older): with "auto", FreeTDS
+    // retries a login that timed out with the Sybase protocol, and that attempt waits without limit.
+    text += QStringLiteral("TDS_Version=7.4;");
+    // FreeTDS's own key: the query timeout of every statement of the connection.
+    if (gQueryTimeout > 0)
+        text += QStringLiteral("Timeout=%1;").arg(gQueryTimeout);
+    return text + odbcEncryption(gOdbcEncrypt);
 }
 
 void OdbcBackend::open(const QMap<QString, QString> &settings) {
     // Decimals travel as exact text; Field turns them into the general float-to-text form.
+    // The login timeout covers the whole login, not only the TCP connect: a server that accepts
+    // the link and never answers fails like an unreachable one.
+    const QString options =
+        gLoginTimeout > 0 ? QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(gLoginTimeout) : QString();
     try {
-        openDatabase(QStringLiteral("QODBC"), odbcConnectionString(settings, gOdbcDriver), QString(),
+        openDatabase(QStringLiteral("QODBC"), odbcConnectionString(settings, gOdbcDriver), options,
                      QSql::HighPrecision);
     } catch (const DbError &e) {
         // FreeTDS says only that the connection failed when the server cannot encrypt.

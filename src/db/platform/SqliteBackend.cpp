@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -20,23 +21,44 @@ QDateTime embeddedNow() {
 
 void SqliteBackend::open(const QMap<QString, QString> &settings) {
     close();
+    m_beginPending = false;
     QString path = settings.value(QStringLiteral("DATABASE"));
     if (path.isEmpty())
         throw DbError(QStringLiteral("No embedded database file named"));
     if (QFileInfo(path).isRelative() && !gEmbeddedBaseDir.isEmpty())
         path = QDir(gEmbeddedBaseDir).filePath(path);
-    // Opening must never create an empty database in place of a missing one.
-    if (!QFileInfo(path).isFile())
+    // Opening must never create an empty database in place of a missing one, nor turn an empty
+    // file into one (setting the journal mode below would write its first page).
+    const QFileInfo file(path);
+    if (!file.isFile())
         throw DbError(QStringLiteral("unable to open database file: %1 does not exist").arg(path));
+    if (file.size() == 0)
+        throw DbError(QStringLiteral("file is not a database: %1 is empty").arg(path));
     // A till program may be writing the same file: wait for its lock instead of failing at once.
     openDatabase(QStringLiteral("QSQLITE"), path,
-                 QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(gEmbeddedBusyTimeoutMs),
+                 QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64{gBusyTimeout} * 1000),
                  QSql::LowPrecisionDouble);
     if (!registerTextCollation(database())) {
         close();
         throw DbError(QStringLiteral("The text collation could not be registered on %1").arg(path));
     }
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+}
+
+void SqliteBackend::begin() {
+    m_beginPending = true;
+}
+
+void SqliteBackend::commit() {
+    if (std::exchange(m_beginPending, false))
+        return;
+    QtSqlBackend::commit();
+}
+
+void SqliteBackend::rollback() {
+    if (std::exchange(m_beginPending, false))
+        return;
+    QtSqlBackend::rollback();
 }
 
 void SqliteBackend::run(const TsqlDialect::Statement &st) {
@@ -59,6 +81,10 @@ void SqliteBackend::close() {
 }
 
 void SqliteBackend::executeBatch(const QString &text) {
+    if (m_beginPending) {
+        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_beginPending = false;
+    }
     std::optional<QDateTime> now;
     for (const StatementShape::Shaped &statement : StatementShape::splitBatch(text)) {
         if (statement.shaped && m_cache.run(database(), statement))

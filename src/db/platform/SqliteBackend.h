@@ -12,6 +12,13 @@ public:
     ~SqliteBackend() override { SqliteBackend::close(); }
     void open(const QMap<QString, QString> &settings) override;
     void close() override;
+    // The transaction begins with the next batch, which takes the write lock before its first
+    // statement (waiting up to the busy timeout): a transaction that read first could not take
+    // it later once another process had written, whatever the wait. A lock not granted is then
+    // the batch's failure, as a statement's would be.
+    void begin() override;
+    void commit() override;
+    void rollback() override;
     void executeBatch(const QString &text) override;
     ResultSet select(const QString &sql, const QueryParams &params) override;
     bool isLinkLost(const DbError &) const override { return false; }
@@ -25,4 +32,5 @@ private:
     void run(const TsqlDialect::Statement &st);
 
     SqliteStatementCache m_cache;
+    bool m_beginPending = false;
 };

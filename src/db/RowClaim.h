@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// This process's exclusive claim on one service row (a company and branch), so that several
+// instances given the same service list share its rows instead of serving one row at once.
+// The claim lives where every instance sees it, on the common database:
+// - SQL Server: an application lock owned by the common connection's session, taken without
+//   waiting; the server drops it when the session ends.
+// - embedded engine: an advisory lock (flock) on a file beside the common database file, one file
+//   per row; the kernel drops it when the process ends.
+// Either way a killed process leaves nothing to clean up. The lock files are left in place.
+class RowClaim {
+public:
+    // common: the open common connection; databaseName: its database (a file path on the embedded
+    // engine, relative ones resolving against the settings file's folder).
+    RowClaim(Connection &common, QString databaseName);
+    // Releases a held claim.
+    ~RowClaim();
+    RowClaim(const RowClaim &) = delete;
+    RowClaim &operator=(const RowClaim &) = delete;
+
+    // True when this process now holds the row's claim (it already held it: true too); false at
+    // once when another process or another RowClaim holds it. Throws DbError when the claim cannot
+    // be asked for (lock file not writable, the lock request failed).
+    bool claim(const QString &co, const QString &branch);
+    // Gives a held claim back; does nothing when none is held. Never throws: a claim whose session
+    // or file is already gone is released anyway.
+    void release();
+    bool isHeld() const { return m_held; }
+
+private:
+    bool claimByServerLock();
+    bool claimByFileLock();
+
+    Connection &m_common;
+    QString m_databaseName;
+    QString m_co;
+    QString m_branch;
+    bool m_held = false;
+    int m_fd = -1;
+};

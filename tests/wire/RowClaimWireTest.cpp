@@ -1,0 +1,43 @@
+#include "WireFixture.h"
+
+#include "db/RowClaim.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace {
+
+using RowClaimWireTest = WireFixture;
+
+// On SQL Server the claim is an application lock of the session: a second session cannot take a
+// row the first holds, and can as soon as the first session ends, whatever ended it.
+TEST_F(RowClaimWireTest, SecondSessionClaimsTheRowOnlyOnceTheFirstHasGone) {
+    Connection other{QStringLiteral("other")};
+    other.setConnector(QStringLiteral("MSSQL"));
+    other.open(connectionText());
+
+    RowClaim mine(m_connection, QStringLiteral("probe"));
+    RowClaim theirs(other, QStringLiteral("probe"));
+    ASSERT_TRUE(mine.claim(QStringLiteral("01"), QStringLiteral("001")));
+    EXPECT_FALSE(theirs.claim(QStringLiteral("01"), QStringLiteral("001")));
+    EXPECT_TRUE(theirs.claim(QStringLiteral("01"), QStringLiteral("002"))) << "another row is free";
+
+    // Released by hand, the row is free for the other session.
+    mine.release();
+    EXPECT_TRUE(theirs.claim(QStringLiteral("01"), QStringLiteral("001")));
+    EXPECT_FALSE(mine.claim(QStringLiteral("01"), QStringLiteral("001")));
+
+    // The holder's session ends without a release: the server frees the row once it has seen
+    // the session go.
+    other.close();
+    const QDeadlineTimer deadline(5000);
+    bool claimed = false;
+    while (!(claimed = mine.claim(QStringLiteral("01"), QStringLiteral("001"))) && !deadline.hasExpired())
+        QThread::msleep(50);
+    EXPECT_TRUE(claimed);
+    other.open(connectionText());
+    RowClaim later(other, QStringLiteral("probe"));
+    EXPECT_FALSE(later.claim(QStringLiteral("01"), QStringLiteral("001")));
+}
+
+} // namespace
