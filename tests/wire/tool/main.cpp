@@ -1,6 +1,6 @@
 // korvane-wire: the test endpoint as a program. Prints the port it listens on, serves until
 // SIGTERM or SIGINT.
-#include "RowLoad.h"
+#include "endpoint/RowLoad.h"
 #include "endpoint/WireEndpoint.h"
 
 #include <QCommandLineParser>
