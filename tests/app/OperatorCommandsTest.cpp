@@ -1,14 +1,22 @@
+#include "endpoint/RowLoad.h"
+#include "endpoint/WireEndpoint.h"
 #include "estate/EstateCreate.h"
 #include "estate/EstateDb.h"
 #include "estate/EstateLayout.h"
+#include "support/Estate.h"
 #include "support/ServiceRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +60,45 @@ protected:
     const QStringList row1{u"CO"_s, estate::kCompany, estate::storeBranch(1)};
 };
 
-TEST_F(OperatorCommandsTest, FailedTriggerIsListedRetriedAndThenProcessed) {
+// The failed-trigger commands with the store and head-office databases embedded, or served by the
+// test SQL Server endpoint (the common database stays embedded).
+class OperatorCommandsBackendTest : public OperatorCommandsTest,
+                                    public ::testing::WithParamInterface<EstateBackend> {
+protected:
+    void SetUp() override {
+        OperatorCommandsTest::SetUp();
+        if (GetParam() == EstateBackend::Wire)
+            serveOnWire();
+    }
+
+    // Loads the estate's store and head-office files into databases of the endpoint, points the
+    // service rows at them, and reads the served files from then on.
+    void serveOnWire() {
+        endpoint = std::make_unique<wire::WireEndpoint>(tmp.filePath(u"wire"_s));
+        endpoint->start();
+        for (const QString &file : {estate::kHeadOfficeFile, estate::storeFile(1), estate::storeFile(2)}) {
+            const QString name = QFileInfo(file).completeBaseName();
+            endpoint->createDatabase(name,
+                                     QStringLiteral(KORVANE_SOURCE_DIR "/schema/sqlserver/korvane.sql"));
+            const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> db(endpoint->openRaw(name), sqlite3_close);
+            wire::loadRows(db.get(), QDir(estateDir).filePath(file));
+        }
+        const QString host = u"127.0.0.1,%1"_s.arg(endpoint->port());
+        estate::Database(QDir(estateDir).filePath(estate::kCommonFile))
+            .exec(
+                u"UPDATE vcServicesIC SET LocDBConnector = 'MSSQL', LocDBHost = ?, "
+                u"LocDBDBase = replace(LocDBDBase, '.db', ''), LocDBUser = 'korvane', LocDBPswd = 'secret', "
+                u"RemDBConnector = 'MSSQL', RemDBHost = ?, RemDBDBase = replace(RemDBDBase, '.db', ''), "
+                u"RemDBUser = 'korvane', RemDBPswd = 'secret'"_s,
+                {host, host});
+        store = endpoint->databasePath(QFileInfo(estate::storeFile(1)).completeBaseName());
+        hq = endpoint->databasePath(QFileInfo(estate::kHeadOfficeFile).completeBaseName());
+    }
+
+    std::unique_ptr<wire::WireEndpoint> endpoint;
+};
+
+TEST_P(OperatorCommandsBackendTest, FailedTriggerIsListedRetriedAndThenProcessed) {
     // One store trigger failed earlier; another row's trigger and a pending one must stay as they are.
     const qint64 failedId =
         scalar(store, u"SELECT MIN(RecID) FROM SVRTrig WHERE TxTp LIKE '%VIP%' AND Status = '0'"_s)
@@ -96,7 +142,14 @@ TEST_F(OperatorCommandsTest, FailedTriggerIsListedRetriedAndThenProcessed) {
     EXPECT_EQ(pass.status, 0) << pass.err.toStdString();
     EXPECT_EQ(scalar(store, u"SELECT Status FROM SVRTrig WHERE RecID = %1"_s.arg(failedId)).toString(),
               u"9"_s);
+    if (endpoint) {
+        EXPECT_GT(endpoint->requestCount(QFileInfo(estate::storeFile(1)).completeBaseName()), 0)
+            << "the commands reached the store over the wire";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, OperatorCommandsBackendTest,
+                         ::testing::Values(EstateBackend::Embedded, EstateBackend::Wire), backendName);
 
 TEST_F(OperatorCommandsTest, MetricsFileCountsWhatThePassDid) {
     const QString metrics = tmp.filePath(u"korvane.prom"_s);

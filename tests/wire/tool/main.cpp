@@ -1,9 +1,12 @@
 // korvane-wire: the test endpoint as a program. Prints the port it listens on, serves until
 // SIGTERM or SIGINT.
+#include "endpoint/RowLoad.h"
 #include "endpoint/WireEndpoint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -28,7 +31,11 @@ int main(int argc, char **argv) {
         QStringLiteral("create"),
         QStringLiteral("Create database NAME from a T-SQL schema file first (NAME=FILE)."),
         QStringLiteral("name=file"));
-    parser.addOptions({port, dir, codepage, create});
+    const QCommandLineOption load(
+        QStringLiteral("load"),
+        QStringLiteral("Then copy the rows of an embedded database file into database NAME (NAME=FILE)."),
+        QStringLiteral("name=file"));
+    parser.addOptions({port, dir, codepage, create, load});
     parser.process(app);
 
     sigset_t stopSignals;
@@ -40,6 +47,16 @@ int main(int argc, char **argv) {
         wire::WireEndpoint endpoint(parser.value(dir), parser.value(codepage).toInt());
         for (const QString &spec : parser.values(create))
             endpoint.createDatabase(spec.section(QLatin1Char('='), 0, 0), spec.section(QLatin1Char('='), 1));
+        for (const QString &spec : parser.values(load)) {
+            sqlite3 *db = endpoint.openRaw(spec.section(QLatin1Char('='), 0, 0));
+            try {
+                wire::loadRows(db, spec.section(QLatin1Char('='), 1));
+            } catch (...) {
+                sqlite3_close(db);
+                throw;
+            }
+            sqlite3_close(db);
+        }
         endpoint.start(static_cast<uint16_t>(parser.value(port).toUInt()));
         std::printf("%u\n", endpoint.port());
         std::fflush(stdout);
