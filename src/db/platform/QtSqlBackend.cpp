@@ -108,7 +108,7 @@ ResultSet QtSqlBackend::fetchDirect(const QString &sql) {
     return readAll(q);
 }
 
-ResultSet QtSqlBackend::readAll(QSqlQuery &q) const {
+ResultSet QtSqlBackend::rowsOf(QSqlQuery &q) {
     ResultSet rs;
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c) {
@@ -124,6 +124,11 @@ ResultSet QtSqlBackend::readAll(QSqlQuery &q) const {
             row.push_back(q.value(c));
         rs.rows.push_back(std::move(row));
     }
+    return rs;
+}
+
+ResultSet QtSqlBackend::readAll(QSqlQuery &q) const {
+    ResultSet rs = rowsOf(q);
     if (q.lastError().isValid())
         throw error(q.lastError());
     // A later statement's error only surfaces when its result is reached.

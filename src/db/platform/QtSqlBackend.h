@@ -19,6 +19,8 @@ public:
     void rollback() override;
     // The driver's message for an error, as the operator should read it.
     static QString errorText(const QSqlError &e);
+    // The columns and every remaining row of an executed query; its errors are the caller's to read.
+    static ResultSet rowsOf(QSqlQuery &q);
 
 protected:
     // prefix names the driver connections of this kind ("korvane-sqlite").

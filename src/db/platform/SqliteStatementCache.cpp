@@ -1,13 +1,12 @@
 #include "db/platform/SqliteStatementCache.h"
 
 #include "db/platform/DbError.h"
+#include "db/platform/QtSqlBackend.h"
 #include "db/platform/SqliteErrors.h"
 #include "db/platform/TsqlDialect.h"
 #include "db/platform/TsqlTokens.h"
 
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlRecord>
 
 namespace {
 
@@ -142,21 +141,7 @@ std::optional<ResultSet> SqliteStatementCache::select(const QSqlDatabase &db,
     if (!p || !p->existsQuery.isEmpty() || p->sql.isEmpty() || !compileAll(db, *p))
         return std::nullopt;
     QSqlQuery &q = execute(db, p->sql, statement.values, 0, p->params);
-    ResultSet rs;
-    const QSqlRecord rec = q.record();
-    for (int c = 0; c < rec.count(); ++c) {
-        rs.columns << rec.fieldName(c);
-        // Decimals fetched as exact text still read in the general float-to-text form.
-        const int type = rec.field(c).metaType().id();
-        rs.decimal.push_back(type == QMetaType::Double || type == QMetaType::Float);
-    }
-    while (q.next()) {
-        std::vector<QVariant> row;
-        row.reserve(static_cast<size_t>(rec.count()));
-        for (int c = 0; c < rec.count(); ++c)
-            row.push_back(q.value(c));
-        rs.rows.push_back(std::move(row));
-    }
+    ResultSet rs = QtSqlBackend::rowsOf(q);
     const QSqlError error = q.lastError();
     q.finish();
     if (error.isValid()) {
