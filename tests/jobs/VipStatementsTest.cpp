@@ -57,8 +57,9 @@ TEST_F(VipStatementsTest, ColumnListsNameColumnsOfTheirTableOnce) {
             EXPECT_TRUE(columns.contains(name, Qt::CaseInsensitive)) << name.toStdString();
         QStringList unique = c.names;
         EXPECT_EQ(unique.removeDuplicates(), 0);
-        if (c.wholeTable)
+        if (c.wholeTable) {
             EXPECT_EQ(c.names, columns.mid(1));
+        }
     }
 }
 

@@ -124,9 +124,11 @@ TEST_F(TriggerWriterTest, InitVarsEmptiesEveryFieldOfTheRecord) {
     QStringList columns;
     for (const auto &row : estate::rows(store, u"PRAGMA table_info(SVRTrig)"_s))
         columns << row.value(u"name"_s).toString();
-    for (const auto &[name, field] : fields)
-        if (name != u"ReturnSQL"_s)
+    for (const auto &[name, field] : fields) {
+        if (name != u"ReturnSQL"_s) {
             EXPECT_TRUE(columns.contains(name)) << name.toStdString();
+        }
+    }
 
     for (const auto &[name, field] : fields)
         *field = u"x"_s;

@@ -33,6 +33,4 @@ public:
     virtual void rollback() = 0;
     virtual void executeBatch(const QString &text) = 0;
     virtual ResultSet select(const QString &sql, const QueryParams &params) = 0;
-    // True when the error says the link to the server is gone.
-    virtual bool isLinkLost(const DbError &e) const = 0;
 };

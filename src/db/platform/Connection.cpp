@@ -74,7 +74,7 @@ void Connection::rollback() {
 }
 
 bool Connection::reconnectAfter(const DbError &e) {
-    if (!m_reconnect || !m_backend || !m_backend->isLinkLost(e))
+    if (!m_reconnect || !m_backend || e.kind() != DbErrorKind::LinkLost)
         return false;
     const bool hadTransaction = m_inTransaction;
     const QString text = m_connectionString;

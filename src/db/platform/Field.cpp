@@ -57,12 +57,11 @@ qint64 Field::asLargeInt() const {
         return 0;
     qint64 v = 0;
     bool ok = false;
-    QString text;
-    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float) {
+    const bool isDouble = m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float;
+    if (isDouble) {
         ok = wholeLargeInt(m_value.toDouble(), v);
-        text = sfg_FloatToStr(m_value.toDouble());
     } else {
-        text = m_value.toString().trimmed();
+        const QString text = m_value.toString().trimmed();
         v = text.toLongLong(&ok);
         if (!ok) {
             const double d = text.toDouble(&ok);
@@ -70,7 +69,9 @@ qint64 Field::asLargeInt() const {
         }
     }
     if (!ok)
-        throw DbError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(text, m_name));
+        throw DbError(
+            QStringLiteral("'%1' is not a valid integer value for field '%2'")
+                .arg(isDouble ? sfg_FloatToStr(m_value.toDouble()) : m_value.toString().trimmed(), m_name));
     return v;
 }
 

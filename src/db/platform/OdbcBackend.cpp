@@ -89,12 +89,15 @@ ResultSet OdbcBackend::select(const QString &sql, const QueryParams &params) {
     return fetchDirect(withParamLiterals(sql, params));
 }
 
-bool OdbcBackend::isLinkLost(const DbError &e) const {
+namespace {
+
+// True when the driver's error says the link to the server is gone.
+bool linkLost(const QString &message, const QString &nativeCode) {
     // FreeTDS's numbers for a link that failed under a running request: read failed, write
     // failed, unexpected end of the server's data, connection closed.
     static const char *const codes[] = {"20004", "20006", "20017", "20056"};
     for (const char *c : codes)
-        if (e.nativeCode() == QLatin1String(c))
+        if (nativeCode == QLatin1String(c))
             return true;
     // SQLSTATE 08S01 / 08003 and the drivers' own wording, for drivers that give no number.
     static const char *const marks[] = {"08S01",
@@ -107,14 +110,16 @@ bool OdbcBackend::isLinkLost(const DbError &e) const {
                                         "Write to the server failed",
                                         "Read from the server failed"};
     for (const char *m : marks)
-        if (e.message().contains(QLatin1String(m), Qt::CaseInsensitive))
+        if (message.contains(QLatin1String(m), Qt::CaseInsensitive))
             return true;
     return false;
 }
 
+} // namespace
+
 DbErrorKind OdbcBackend::errorKind(const QSqlError &e) const {
     const QString text = errorText(e);
-    if (isLinkLost(DbError(text, DbErrorKind::Permanent, e.nativeErrorCode())))
+    if (linkLost(text, e.nativeErrorCode()))
         return DbErrorKind::LinkLost;
     const QStringList codes = e.nativeErrorCode().split(QLatin1Char(';'));
     if (codes.contains(QLatin1String("1205")))

@@ -17,13 +17,12 @@ public:
     // Parameters travel as literals in the text, which is executed directly: one round trip,
     // and text outside the server's code page travels as N'...'.
     ResultSet select(const QString &sql, const QueryParams &params) override;
-    bool isLinkLost(const DbError &e) const override;
 
     // The ODBC connection text for the given settings, exposed for tests.
     static QString odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver);
 
 protected:
-    // A lost link (isLinkLost), a deadlock victim (1205), a lock request timeout (1222), a login or
+    // A lost link (FreeTDS's numbers or the drivers' wording), a deadlock victim (1205), a lock request timeout (1222), a login or
     // query timeout (HYT00, HYT01); every other failure is permanent.
     DbErrorKind errorKind(const QSqlError &e) const override;
 };

@@ -21,7 +21,6 @@ public:
     void rollback() override;
     void executeBatch(const QString &text) override;
     ResultSet select(const QString &sql, const QueryParams &params) override;
-    bool isLinkLost(const DbError &) const override { return false; }
 
 protected:
     // Locked when another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED) beyond the busy
