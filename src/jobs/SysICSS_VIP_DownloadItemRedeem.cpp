@@ -5,6 +5,7 @@
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipHeldRow.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysTrigRecords.h"
@@ -39,6 +40,10 @@ bool vipvri_Download_RedeemItems() {
         sysb_ReturnMsg = text + QLatin1Char(' ');
         return false;
     }
+    if (vipvri_Held_InBranch()) {
+        vip_Note(vip_DownMessage(QStringLiteral("Already in this branch")));
+        return true;
+    }
     if (!vipvri_Download_TargetData())
         return vip_DownFail(QStringLiteral("Failed to Write Local Transactions Found"));
     return true;
@@ -52,6 +57,13 @@ bool vipvri_Download_SourceData() {
     }
     readSource(gData->remQuery2, QStringLiteral("GSMVIPDocs"));
     return true;
+}
+
+bool vipvri_Held_InBranch() {
+    return vip_RowHeld(gData->vQuery1, QStringLiteral("POSVIPTxan"),
+                       {QStringLiteral("CO"), QStringLiteral("SourceBranch"), QStringLiteral("VIPNo"),
+                        QStringLiteral("TxTp"), QStringLiteral("DocNo")},
+                       vip_RowValues(gData->remQuery1, VipColumns::Kinds));
 }
 
 bool vipvri_Download_TargetData() {

@@ -16,7 +16,9 @@ inline QString vipvri_TxTp; // the redemption's document type, always "POSVRI"
 inline QString vipvri_ReturnMsg;
 } // namespace SysICSS_VIP_DownloadItemRedeem
 
-// Entry of the head-office-queue job for "GSMVRI". True once the branch batch committed. False
+// Entry of the head-office-queue job for "GSMVRI". True once the branch batch committed, or at
+// once when the branch already holds the transaction (the same announcement taken earlier, or
+// sent twice because its upload ran again). False
 // when head office has no such transaction ("[type] - No GSM Transactions Found " in
 // sysb_ReturnMsg, logged without the trailing blank) or the branch batch is rolled back ("[type] -
 // Failed to Write Local Transactions Found"). A database error while reading head office passes
@@ -28,6 +30,10 @@ bool vipvri_Download_RedeemItems();
 // missing. A database error is shown in the error dialog ("999999", "SQL Error on Table:
 // <table> :-" CR + message) and passes on.
 bool vipvri_Download_SourceData();
+
+// True when the branch holds a points transaction with the company, source branch, member, type
+// and document number of the head-office transaction read. A database error passes on.
+bool vipvri_Held_InBranch();
 
 // Empties the batch, appends the transaction insert and, when head office has one, the summary
 // insert (first rows only; a missing summary is never written as an empty row), and runs the

@@ -5,6 +5,7 @@
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
+#include "jobs/VipHeldRow.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipStatements.h"
 #include "jobs/VipTableCopy.h"
@@ -39,6 +40,16 @@ const TCopyTable kRequests{
 QString tagged(const QString &xText) {
     return QLatin1Char('[') + vipPush_TxTp + QStringLiteral("] - ") + xText;
 }
+
+// What a request asks, as its copy at head office holds it: the columns the branch writes when it
+// queues the request, before anyone answers it.
+const QStringList kRequestColumns{
+    QStringLiteral("CO"),          QStringLiteral("Branch"),   QStringLiteral("Action"),
+    QStringLiteral("Action_Type"), QStringLiteral("VIPNo"),    QStringLiteral("Title"),
+    QStringLiteral("Description"), QStringLiteral("Param1"),   QStringLiteral("Param2"),
+    QStringLiteral("Param3"),      QStringLiteral("Param4"),   QStringLiteral("Param5"),
+    QStringLiteral("Req_Date"),    QStringLiteral("Req_Time"), QStringLiteral("Req_User"),
+    QStringLiteral("Req_MacID")};
 
 // The member's pending requests of the company, as the lines that follow the read.
 QStringList pendingLines() {
@@ -98,8 +109,14 @@ bool vipPush_GetSourceData() {
 bool vipPush_Write_TargetData() {
     vip_Note(tagged(QStringLiteral("Writing Target Data")));
     sfg_ClearSQL();
-    // Every pending request read goes up, so that none is marked below without its copy.
-    vtc_AddInserts(kRequests);
+    // Every pending request read goes up, so that none is marked below without its copy; one head
+    // office already holds was copied by an earlier run that ended before marking it.
+    Query &requests = gData->vQuery1;
+    for (requests.first(); !requests.eof(); requests.next()) {
+        if (!vip_RowHeld(gData->remQuery1, QStringLiteral("POSVIPDeviceTriggers"), kRequestColumns,
+                         vtc_RowValues(kRequests)))
+            sfg_AddSQL(vtc_InsertRow(kRequests));
+    }
     const bool written = gData->rem_ExecSQL(1);
     vip_Note(tagged(QStringLiteral("Writing Target Data - DONE")));
     return written;

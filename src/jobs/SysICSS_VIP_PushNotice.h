@@ -24,7 +24,9 @@ bool vipPush_Documents();
 bool vipPush_GetSourceData();
 
 // Inserts every request read into head office in one transaction, each text cut to the width of
-// its column. True when it committed.
+// its column, but for a request head office already holds with the same request columns (company,
+// branch, action, type, member, title, description, parameters and request stamp): a run that
+// ended between the copy and the marking copied it already. True when it committed.
 bool vipPush_Write_TargetData();
 
 // Marks "9" in the branch, in one transaction, the pending requests that were read (and copied),

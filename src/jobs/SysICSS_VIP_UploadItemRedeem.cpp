@@ -5,6 +5,7 @@
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
+#include "jobs/VipHeldRow.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
@@ -50,7 +51,9 @@ bool vipvri_UploadRedeemItems() {
         sysh_ReturnMsg = vipvri_ReturnMsg;
         return false;
     }
-    if (!vipvri_Write_TargetData()) {
+    if (vipvri_Held_AtHeadOffice()) {
+        vip_Note(vip_UpMessage(QStringLiteral("Already at head office: announcing it to the other stores")));
+    } else if (!vipvri_Write_TargetData()) {
         vip_UpFail(QStringLiteral("Failed to add data"));
         vipvri_ReturnMsg = sysh_ReturnMsg;
         return false;
@@ -87,6 +90,17 @@ bool vipvri_GetSourceData() {
                       QStringLiteral("Redeem Txans Details Not Found : [")) &&
            readSource(gData->vQuery4, byMember(QStringLiteral("POSVIPDocs")), QStringLiteral("POSVIPDocs"),
                       QStringLiteral("Redeem VIP Documents Not Found : ["));
+}
+
+bool vipvri_Held_AtHeadOffice() {
+    return vip_RowHeld(gData->remQuery1, QStringLiteral("DOCHeader"),
+                       {QStringLiteral("CO"), QStringLiteral("Branch"), QStringLiteral("TxTp"),
+                        QStringLiteral("DocNo")},
+                       vip_RowValues(gData->vQuery1, VipColumns::DocHeaderKinds)) &&
+           vip_RowHeld(gData->remQuery1, QStringLiteral("GSMVIPTxan"),
+                       {QStringLiteral("CO"), QStringLiteral("SourceBranch"), QStringLiteral("VIPNo"),
+                        QStringLiteral("TxTp"), QStringLiteral("DocNo")},
+                       vip_RowValues(gData->vQuery3, VipColumns::Kinds));
 }
 
 bool vipvri_Write_TargetData() {

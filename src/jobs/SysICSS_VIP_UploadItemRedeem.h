@@ -18,7 +18,9 @@ inline QString vipvri_ReturnMsg;
 } // namespace SysICSS_VIP_UploadItemRedeem
 
 // Entry of the branch-queue job for "VIPVRI". True, with sysh_Status "9", once the four parts
-// are at head office and the store triggers are committed. False, with the reason in
+// are at head office and the store triggers are committed. A document head office already holds
+// whole (an earlier run wrote it and ended before the trigger was marked) is not written again:
+// it is announced to the other stores. False, with the reason in
 // sysh_ReturnMsg, when a part is missing in the branch (its not-found text + "POSVRI] " + the
 // document number), when the head-office write is rolled back ("[type] - Failed to add data") or
 // when the store triggers fail ("[type] - Failed to Write Branch Triggers "). A database error
@@ -32,6 +34,11 @@ bool vipvri_UploadRedeemItems();
 // query closed, the later ones not read. A database error is shown in the error dialog
 // ("999999", "SQL Error on Table: <table> :-" CR + message) and passes on.
 bool vipvri_GetSourceData();
+
+// True when head office holds the header (company, branch, type, document number) and the points
+// transaction (company, source branch, member, type, document number) of the rows read: the
+// parts of one committed write. A database error passes on.
+bool vipvri_Held_AtHeadOffice();
 
 // Empties the batch, appends the header insert, one insert per line in the order read, the
 // points transaction and the document summary (first rows only), and runs the batch on head

@@ -31,7 +31,7 @@ bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere) {
     return sfg_OpenLogged(gData->*xTable.query, xTable.read + xWhere, xTable.readError, sysb_ReturnMsg);
 }
 
-QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {
+TVipValueOf vtc_RowValues(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {
     const Query &row = gData->*xTable.query;
     QMap<QString, QString> given = xOwn;
     for (auto cut = xTable.cuts.cbegin(); cut != xTable.cuts.cend(); ++cut) {
@@ -39,7 +39,11 @@ QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xO
             given.contains(cut.key()) ? given.value(cut.key()) : row.fieldByName(cut.key()).asString();
         given.insert(cut.key(), sfg_CutText(text, cut.value()));
     }
-    return vip_InsertHeadSQL(xTable.insertHead, xTable.columnList, vip_RowValues(row, xTable.kinds, given));
+    return vip_RowValues(row, xTable.kinds, given);
+}
+
+QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {
+    return vip_InsertHeadSQL(xTable.insertHead, xTable.columnList, vtc_RowValues(xTable, xOwn));
 }
 
 void vtc_AddInserts(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {

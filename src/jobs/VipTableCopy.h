@@ -56,8 +56,11 @@ struct TCopySteps {
 // in sysb_ReturnMsg, the holder closed, false.
 bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere = {});
 
-// The insert statement of the holder's current row; a value named in xOwn replaces the row's.
-// Every value is cut as the table says, then quoted.
+// The values of the holder's current row as the copy writes them: a value named in xOwn replaces
+// the row's, every value is cut as the table says, then quoted.
+TVipValueOf vtc_RowValues(const TCopyTable &xTable, const QMap<QString, QString> &xOwn = {});
+
+// The insert statement of the holder's current row, its values those of vtc_RowValues.
 QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn = {});
 
 // Appends to the statement batch the insert of every row of the holder, first to last.

@@ -64,6 +64,13 @@ TEST_F(ItemRedeemDownloadTest, OutcomeFollowsWhatHeadOfficeHoldsAndWhatTheBranch
         {"no transaction at head office", "", "GSMVIPDocs", nothing, "2",
          "VIP Download Item Redeems FAILED: [GSMVRI] - No GSM Transactions Found ",
          "[GSMVRI] - No GSM Transactions Found", 0, 0},
+        // The same announcement taken again (its upload ran twice, or its outcome was never
+        // written): the branch keeps the rows it holds.
+        {"already in the branch", "GSMVIPTxan", "GSMVIPDocs",
+         [](const QString &db) {
+             addRedemptionRows(db, QStringLiteral("POSVIPTxan"), QStringLiteral("POSVIPDocs"));
+         },
+         "9", "Processed Successfully", "[GSMVRI] - Already in this branch", 3, 3},
         {"branch refuses the summary", "GSMVIPTxan", "GSMVIPDocs",
          [](const QString &db) { refuseInserts(db, "POSVIPDocs", "summary refused"); }, "2",
          "VIP Download Item Redeems FAILED: [GSMVRI] - Failed to Write Local Transactions Found",

@@ -287,9 +287,10 @@ TEST_F(ItemRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
     EXPECT_EQ(hqCounts(), QStringLiteral("1/3/1/1"));
 }
 
-// The fan-out fails after the document is at head office; sending the same trigger again then
-// meets the document there and is refused whole.
-TEST_F(ItemRedeemUploadTest, AFailedFanOutKeepsTheDocumentAndARetryIsRefusedWhole) {
+// The fan-out fails after the document is at head office; the same trigger sent again finds the
+// document whole there and announces it without writing it twice. So does a trigger whose run
+// finished but whose outcome was never written (the process ended in between).
+TEST_F(ItemRedeemUploadTest, ARunAgainAnnouncesTheDocumentHeadOfficeHoldsWithoutWritingItTwice) {
     addBranchRedemption();
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
     refuseInserts(hq, "SVRTrig", "queue refused");
@@ -309,10 +310,20 @@ TEST_F(ItemRedeemUploadTest, AFailedFanOutKeepsTheDocumentAndARetryIsRefusedWhol
 
     sicssVIP_LOCAL_Triggers();
 
-    EXPECT_EQ(status(again), QStringLiteral("2"));
-    EXPECT_EQ(message(again), QStringLiteral("[VIPVRI] - Failed to add data"));
+    EXPECT_EQ(status(again), QStringLiteral("9"));
+    EXPECT_TRUE(log().contains(
+        entry(lmtInformation, ldNone,
+              QStringLiteral("[VIPVRI] - Already at head office: announcing it to the other stores"))));
     EXPECT_EQ(hqCounts(), QStringLiteral("1/3/1/1"));
-    EXPECT_TRUE(hqTriggers().isEmpty());
+    EXPECT_EQ(addressees(), QStringLiteral("01/001"));
+
+    estate::exec(store, QStringLiteral("UPDATE SVRTrig SET Status = '0' WHERE RecID = %1").arg(again));
+
+    sicssVIP_LOCAL_Triggers();
+
+    EXPECT_EQ(status(again), QStringLiteral("9"));
+    EXPECT_EQ(hqCounts(), QStringLiteral("1/3/1/1"));
+    EXPECT_EQ(hqTriggers().size(), 2);
 }
 
 // A branch read error is shown in the error dialog and ends the pass: the trigger and those after

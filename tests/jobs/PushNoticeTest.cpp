@@ -189,6 +189,15 @@ TEST_F(PushNoticeTest, AFailedWriteLeavesTheRequestPendingOrCopiedAsItsStepSays)
                 << marking.toStdString();
             EXPECT_TRUE(marking.endsWith(QStringLiteral("[Res_MacID] IS NULL)) ;"))) << marking.toStdString();
             EXPECT_FALSE(marking.contains(QStringLiteral("RecID")));
+
+            // Sent again, the request head office already holds is marked without a second copy.
+            const int again = addBranchTrigger();
+
+            sicssVIP_LOCAL_Triggers();
+
+            EXPECT_EQ(status(again), QStringLiteral("9"));
+            EXPECT_EQ(hqRequests().size(), 1);
+            EXPECT_EQ(column(branchRequests(), "Status"), QStringLiteral("9"));
         } else {
             const QStringList lines = log();
             const qsizetype at = lines.indexOf(
