@@ -29,7 +29,14 @@ QString serverResource(const QString &co, const QString &branch) {
     return QStringLiteral("Morvelintaxis.Row.") + rowKey(co, branch);
 }
 
+// The claim held at the moment: rows are served one at a time.
+const RowClaim *gHeldClaim = nullptr;
+
 } // namespace
+
+bool sfg_RowClaimLost() {
+    return gHeldClaim && gHeldClaim->isLost();
+}
 
 RowClaim::RowClaim(Connection &common, QString databaseName)
     : m_common(common), m_databaseName(std::move(databaseName)) {}
@@ -44,8 +51,15 @@ bool RowClaim::claim(const QString &co, const QString &branch) {
     release();
     m_co = co;
     m_branch = branch;
+    m_session = m_common.session();
     m_held = Connection::isEmbeddedConnector(m_common.connector()) ? claimByFileLock() : claimByServerLock();
+    if (m_held)
+        gHeldClaim = this;
     return m_held;
+}
+
+bool RowClaim::isLost() const {
+    return m_held && m_fd < 0 && m_common.session() != m_session;
 }
 
 bool RowClaim::claimByServerLock() {
@@ -91,11 +105,17 @@ void RowClaim::release() {
     if (!m_held)
         return;
     m_held = false;
+    if (gHeldClaim == this)
+        gHeldClaim = nullptr;
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
         return;
     }
+    // A lock lost with its session is not released on the new session: another instance may hold
+    // it by now.
+    if (m_common.session() != m_session)
+        return;
     try {
         m_common.executeBatch(QStringLiteral("EXEC sp_releaseapplock @Resource = %1, @LockOwner = 'Session'")
                                   .arg(QuotedStr(serverResource(m_co, m_branch))));

@@ -12,6 +12,9 @@ class Connection;
 // - embedded engine: an advisory lock (flock) on a file beside the common database file, one file
 //   per row; the kernel drops it when the process ends.
 // Either way a killed process leaves nothing to clean up. The lock files are left in place.
+// A claim on SQL Server is lost with the session that took it: when the common connection
+// re-establishes a lost link, another instance may take the row, so this one must stop serving it
+// (sfg_RowClaimLost).
 class RowClaim {
 public:
     // common: the open common connection; databaseName: its database (a file path on the embedded
@@ -30,6 +33,8 @@ public:
     // or file is already gone is released anyway.
     void release();
     bool isHeld() const { return m_held; }
+    // True when the claim was taken and its session has ended since.
+    bool isLost() const;
 
 private:
     bool claimByServerLock();
@@ -41,4 +46,10 @@ private:
     QString m_branch;
     bool m_held = false;
     int m_fd = -1;
+    quint64 m_session = 0;
 };
+
+// True when the claim this process holds on the row it is serving was lost (RowClaim::isLost):
+// the row's passes end at their next trigger, leaving the rest pending for whoever claims the row
+// next. False while no claim is held.
+bool sfg_RowClaimLost();

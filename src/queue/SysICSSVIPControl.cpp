@@ -6,6 +6,7 @@
 #include "common/SysFuncGlobal.h"
 #include "db/BatchRunner.h"
 #include "db/DataUKRV.h"
+#include "db/RowClaim.h"
 #include "db/SqlValues.h"
 #include "db/TransientError.h"
 #include "db/platform/DbError.h"
@@ -93,12 +94,21 @@ template <size_t N> void copyRow(const Query &trig, qint64 &xRecID, QString *con
 }
 
 // A close request ends a pass between two triggers: the rows not reached stay pending for the
-// next run instead of having the connections closed under a job.
-bool closeRequested() {
-    if (!gCloseRequested)
-        return false;
-    syss_WriteMemo(QStringLiteral("Closing: the remaining triggers stay pending"), lmtWarning, ldNone);
-    return true;
+// next run instead of having the connections closed under a job. So does the loss of the row's
+// claim: another instance may be serving the row by now.
+bool passEnds() {
+    if (gCloseRequested) {
+        syss_WriteMemo(QStringLiteral("Closing: the remaining triggers stay pending"), lmtWarning, ldNone);
+        return true;
+    }
+    if (sfg_RowClaimLost()) {
+        syss_WriteMemo(QStringLiteral("Service ") + sicssVIP_CO + QLatin1Char('/') + sicssVIP_Branch +
+                           QStringLiteral(": its claim was lost with the common database's session; the "
+                                          "remaining triggers stay pending"),
+                       lmtWarning, ldNone);
+        return true;
+    }
+    return false;
 }
 
 // The part of the status update both passes write first.
@@ -232,7 +242,7 @@ void sicssVIP_HQ_Process_Records() {
     const QString count = QString::number(trig.recordCount());
     int counter = 0;
     for (trig.first(); !trig.eof(); trig.next()) {
-        if (closeRequested())
+        if (passEnds())
             break;
         sfg_ForgetServerDate();
         copyRow(trig, sysb_RecID, kHQRecord);
@@ -304,7 +314,7 @@ void sicssVIP_LOCAL_Process_Records() {
     const QString count = QString::number(trig.recordCount());
     int counter = 0;
     for (trig.first(); !trig.eof(); trig.next()) {
-        if (closeRequested())
+        if (passEnds())
             break;
         sfg_ForgetServerDate();
         copyRow(trig, sysh_RecID, kLocalRecord);

@@ -1,6 +1,7 @@
 #include "WireFixture.h"
 
 #include "db/RowClaim.h"
+#include "db/platform/DbError.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -38,6 +39,36 @@ TEST_F(RowClaimWireTest, SecondSessionClaimsTheRowOnlyOnceTheFirstHasGone) {
     other.open(connectionText());
     RowClaim later(other, QStringLiteral("probe"));
     EXPECT_FALSE(later.claim(QStringLiteral("01"), QStringLiteral("001")));
+}
+
+// A link the connection re-establishes is a new session: the claim went with the old one, and
+// the process is told so that it stops serving the row.
+TEST_F(RowClaimWireTest, AClaimIsLostWithTheSessionThatTookIt) {
+    m_connection.setReconnectOnLoss(true);
+    Connection other{QStringLiteral("other")};
+    other.setConnector(QStringLiteral("MSSQL"));
+    other.open(connectionText());
+    {
+        RowClaim mine(m_connection, QStringLiteral("probe"));
+        RowClaim theirs(other, QStringLiteral("probe"));
+        ASSERT_TRUE(mine.claim(QStringLiteral("01"), QStringLiteral("001")));
+        EXPECT_FALSE(sfg_RowClaimLost());
+
+        m_endpoint->dropLinkAt(QStringLiteral("probe"),
+                               m_endpoint->requestCount(QStringLiteral("probe")) + 1);
+        EXPECT_THROW(m_connection.select(QStringLiteral("SELECT 1"), {}), DbError);
+        ASSERT_TRUE(m_connection.isConnected());
+
+        EXPECT_TRUE(mine.isLost());
+        EXPECT_TRUE(sfg_RowClaimLost());
+        const QDeadlineTimer deadline(5000);
+        bool claimed = false;
+        while (!(claimed = theirs.claim(QStringLiteral("01"), QStringLiteral("001"))) &&
+               !deadline.hasExpired())
+            QThread::msleep(50);
+        EXPECT_TRUE(claimed);
+    }
+    EXPECT_FALSE(sfg_RowClaimLost());
 }
 
 } // namespace

@@ -24,6 +24,7 @@ Backend &Connection::backend() {
 
 void Connection::open(const QString &connectionString) {
     close();
+    ++m_session;
     m_connectionString = connectionString;
     if (isEmbeddedConnector(m_connector))
         m_backend = std::make_unique<SqliteBackend>();

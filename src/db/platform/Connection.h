@@ -28,6 +28,9 @@ public:
     void setReconnectOnLoss(bool on) { m_reconnect = on; }
 
     void open(const QString &connectionString);
+    // Counts the opens, re-establishing a lost link included: what belongs to a server session
+    // (an application lock, a temporary table) is gone once the number has changed.
+    quint64 session() const { return m_session; }
     void close();
     bool isConnected() const;
 
@@ -49,6 +52,7 @@ private:
     QString m_connectionString;
     std::unique_ptr<Backend> m_backend;
     bool m_reconnect = false;
+    quint64 m_session = 0;
     bool m_inTransaction = false;
     // A batch of the open transaction has been executed.
     bool m_transactionWritten = false;
