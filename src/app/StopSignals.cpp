@@ -1,6 +1,6 @@
 #include "app/StopSignals.h"
 
-#include "db/platform/DriverConnecting.h"
+#include "db/platform/DriverWait.h"
 
 #include <QSocketNotifier>
 
@@ -15,6 +15,11 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
+// How long one wait for a database may hold a stop up before the stop ends the program.
+const unsigned kWaitGraceSeconds = 3;
+volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t waitSeen = 0;
+
 void onSignal(int signal) {
     const char byte = 1;
     // Nothing useful can be done in a signal handler when the pipe is full: a stop is pending.
@@ -24,6 +29,20 @@ void onSignal(int signal) {
     // ends the program as soon as this handler returns.
     if (gDriverConnecting)
         raise(signal);
+    stopSignal = signal;
+    waitSeen = gDriverWaitNumber;
+    alarm(kWaitGraceSeconds);
+}
+
+// A statement still waiting for a hung server (or a lock) a grace period after the stop would hold
+// it up to the query timeout. What the program had written without committing is rolled back by
+// the database when the program ends, and its trigger stays pending, as after a kill: the stop
+// signal's default action ends the program. A program between waits is given the grace again.
+void onAlarm(int) {
+    if (gDriverWaiting && gDriverWaitNumber == waitSeen)
+        raise(stopSignal);
+    waitSeen = gDriverWaitNumber;
+    alarm(kWaitGraceSeconds);
 }
 
 bool setHandler(void (*handler)(int), int flags) {
@@ -56,11 +75,17 @@ StopSignals::StopSignals(std::function<void()> onStop) : m_onStop(std::move(onSt
         }
         m_onStop();
     });
-    if (!setHandler(onSignal, SA_RESETHAND | SA_RESTART))
+    struct sigaction alarmAction {};
+    alarmAction.sa_handler = onAlarm;
+    sigemptyset(&alarmAction.sa_mask);
+    alarmAction.sa_flags = SA_RESTART;
+    if (!setHandler(onSignal, SA_RESETHAND | SA_RESTART) || sigaction(SIGALRM, &alarmAction, nullptr) != 0)
         reportNoHandlers();
 }
 
 StopSignals::~StopSignals() {
+    alarm(0);
+    signal(SIGALRM, SIG_DFL);
     setHandler(SIG_DFL, 0);
     m_notifier.reset();
     for (int &fd : signalPipe) {

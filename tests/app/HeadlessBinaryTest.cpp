@@ -1,12 +1,17 @@
 #include "common/SysMachine.h"
 #include "db/SqlValues.h"
 #include "db/SysSettings.h"
+#include "estate/EstateCreate.h"
+#include "estate/EstateDb.h"
+#include "estate/EstateLayout.h"
 #include "support/ServiceEstate.h"
 #include "support/ServiceRun.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -170,6 +175,56 @@ TEST_F(HeadlessBinaryTest, TerminationSignalDuringAHungConnectEndsTheProgramAtOn
     EXPECT_TRUE(ended) << "still connecting 5 s after SIGTERM";
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(out.contains("CONNECTED")) << out.toStdString();
+}
+
+// A statement waiting for a database that does not answer (here a store another writer keeps
+// locked, with a two-minute busy wait) does not hold a stop signal up: a few seconds later the
+// signal ends the program, and the trigger it was writing stays pending.
+TEST(HeadlessBinaryWaitTest, TerminationSignalDuringALongWaitForTheDatabaseEndsTheProgramSoon) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    estate::EstateOptions options;
+    options.stores = 1;
+    options.members = 1;
+    options.schemaDir = estate::defaultSchemaDir();
+    estate::createEstate(dir.path(), options);
+    const QString store = dir.filePath(estate::storeFile(1));
+    estate::exec(store, QStringLiteral("INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '%1', "
+                                       "'%2', 'VIPNOSUCH')")
+                            .arg(estate::kCompany, estate::storeBranch(1)));
+    QFile ini(dir.filePath(estate::kSettingsFile));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("\n[Service]\nBusyTimeout=120\n");
+    ini.close();
+    estate::Database writer(store);
+    writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
+
+    QProcess process;
+    process.start(QStringLiteral(KORVANE_SERVICE_BINARY),
+                  {QStringLiteral("--headless"), QStringLiteral("--ini"), ini.fileName(),
+                   QStringLiteral("--home"), dir.path()});
+    ASSERT_TRUE(process.waitForStarted());
+    QByteArray out;
+    const QDeadlineTimer deadline(30000);
+    while (!out.contains("[VIPNOSUCH] - Transaction Type NOT catered for") && !deadline.hasExpired() &&
+           process.waitForReadyRead(20000))
+        out += process.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("[VIPNOSUCH] - Transaction Type NOT catered for")) << out.toStdString();
+    QThread::msleep(500);
+    QElapsedTimer timer;
+    timer.start();
+    process.terminate();
+    const bool ended = process.waitForFinished(15000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    writer.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(ended) << "still waiting 15 s after SIGTERM";
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_EQ(estate::scalar(store, QStringLiteral("SELECT Status FROM SVRTrig WHERE TxTp = 'VIPNOSUCH'"))
+                  .toString(),
+              QStringLiteral("0"));
 }
 
 TEST_F(HeadlessBinaryTest, LockedCommonDatabaseAtStartUpIsReportedAsLocked) {

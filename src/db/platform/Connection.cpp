@@ -2,7 +2,7 @@
 
 #include "db/platform/ConnectionText.h"
 #include "db/platform/DbError.h"
-#include "db/platform/DriverConnecting.h"
+#include "db/platform/DriverWait.h"
 #include "db/platform/OdbcBackend.h"
 #include "db/platform/SqliteBackend.h"
 
@@ -59,18 +59,21 @@ bool Connection::isConnected() const {
 }
 
 void Connection::startTransaction() {
+    const DriverWaitScope waiting;
     backend().begin();
     m_inTransaction = true;
     m_transactionWritten = false;
 }
 
 void Connection::commit() {
+    const DriverWaitScope waiting;
     backend().commit();
     m_inTransaction = false;
 }
 
 void Connection::rollback() {
     m_inTransaction = false;
+    const DriverWaitScope waiting;
     backend().rollback();
 }
 
@@ -91,6 +94,7 @@ void Connection::executeBatch(const QString &text) {
     // transaction may have taken effect before the link went, and earlier batches of the same
     // transaction are gone with it: both are reported.
     const bool resendable = m_inTransaction && !m_transactionWritten;
+    const DriverWaitScope waiting;
     try {
         backend().executeBatch(text);
     } catch (const DbError &e) {
@@ -102,6 +106,7 @@ void Connection::executeBatch(const QString &text) {
 }
 
 ResultSet Connection::select(const QString &sql, const QueryParams &params) {
+    const DriverWaitScope waiting;
     try {
         return backend().select(sql, params);
     } catch (const DbError &e) {
