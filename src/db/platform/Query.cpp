@@ -32,6 +32,7 @@ void Query::open() {
 void Query::close() {
     m_result = ResultSet();
     m_columnIndex.clear();
+    m_foldedColumnIndex.clear();
     m_row = 0;
     m_active = false;
 }
@@ -42,18 +43,21 @@ void Query::next() {
 }
 
 qsizetype Query::columnIndex(const QString &name) const {
+    // Built once per result, as the result spells its names (the first column of a name wins);
+    // the case-folded names only when a name is asked for in another spelling.
     if (m_columnIndex.empty()) {
-        // Built once per result: every name case-folded, and as spelled for the first column of
-        // each folded name, so that a name spelled as the result spells it is found without folding.
-        for (qsizetype c = 0; c < m_result.columns.size(); ++c) {
-            if (m_columnIndex.emplace(m_result.columns[c].toCaseFolded(), c).second)
-                m_columnIndex.emplace(m_result.columns[c], c);
-        }
+        for (qsizetype c = 0; c < m_result.columns.size(); ++c)
+            m_columnIndex.emplace(m_result.columns[c], c);
     }
-    auto found = m_columnIndex.find(name);
-    if (found == m_columnIndex.end())
-        found = m_columnIndex.find(name.toCaseFolded());
-    return found == m_columnIndex.end() ? -1 : found->second;
+    const auto found = m_columnIndex.find(name);
+    if (found != m_columnIndex.end())
+        return found->second;
+    if (m_foldedColumnIndex.empty()) {
+        for (qsizetype c = 0; c < m_result.columns.size(); ++c)
+            m_foldedColumnIndex.emplace(m_result.columns[c].toCaseFolded(), c);
+    }
+    const auto folded = m_foldedColumnIndex.find(name.toCaseFolded());
+    return folded == m_foldedColumnIndex.end() ? -1 : folded->second;
 }
 
 Field Query::fieldByName(const QString &name) const {

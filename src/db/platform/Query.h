@@ -48,7 +48,8 @@ private:
     QStringList m_sql;
     QueryParams m_params;
     ResultSet m_result;
-    mutable std::unordered_map<QString, qsizetype> m_columnIndex; // of m_result, made on first lookup
+    mutable std::unordered_map<QString, qsizetype> m_columnIndex;       // of m_result, made on first lookup
+    mutable std::unordered_map<QString, qsizetype> m_foldedColumnIndex; // the same, names case-folded
     size_t m_row = 0;
     bool m_active = false;
 };

@@ -34,12 +34,29 @@ qsizetype skipPast(const QString &sql, qsizetype i, const QString &mark) {
 } // namespace
 
 QString sqlTextLiteral(const QString &text) {
-    QString inner = text;
-    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    // Every value of every statement passes here: one scan, one allocation.
     bool ascii = true;
-    for (QChar c : text)
+    qsizetype quotes = 0;
+    for (QChar c : text) {
         ascii = ascii && c.unicode() < 0x80;
-    return (ascii ? QStringLiteral("'") : QStringLiteral("N'")) + inner + QLatin1Char('\'');
+        quotes += c == QLatin1Char('\'') ? 1 : 0;
+    }
+    QString out;
+    out.reserve(text.size() + quotes + 3);
+    if (!ascii)
+        out += QLatin1Char('N');
+    out += QLatin1Char('\'');
+    if (quotes == 0) {
+        out += text;
+    } else {
+        for (QChar c : text) {
+            out += c;
+            if (c == QLatin1Char('\''))
+                out += c;
+        }
+    }
+    out += QLatin1Char('\'');
+    return out;
 }
 
 QString sqlValueLiteral(const QVariant &value) {
