@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -22,7 +23,6 @@ QString decimalText(const Field &xField, const QString &xColumn) {
 }
 
 } // namespace
-#include <unordered_map>
 
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed) {
