@@ -60,9 +60,7 @@ bool vipvri_Download_SourceData() {
 }
 
 bool vipvri_Held_InBranch() {
-    return vip_RowHeld(gData->vQuery1, QStringLiteral("POSVIPTxan"),
-                       {QStringLiteral("CO"), QStringLiteral("SourceBranch"), QStringLiteral("VIPNo"),
-                        QStringLiteral("TxTp"), QStringLiteral("DocNo")},
+    return vip_RowHeld(gData->vQuery1, QStringLiteral("POSVIPTxan"), VipColumns::DocKey,
                        vip_RowValues(gData->remQuery1, VipColumns::Kinds));
 }
 

@@ -97,9 +97,7 @@ bool vipvri_Held_AtHeadOffice() {
                        {QStringLiteral("CO"), QStringLiteral("Branch"), QStringLiteral("TxTp"),
                         QStringLiteral("DocNo")},
                        vip_RowValues(gData->vQuery1, VipColumns::DocHeaderKinds)) &&
-           vip_RowHeld(gData->remQuery1, QStringLiteral("GSMVIPTxan"),
-                       {QStringLiteral("CO"), QStringLiteral("SourceBranch"), QStringLiteral("VIPNo"),
-                        QStringLiteral("TxTp"), QStringLiteral("DocNo")},
+           vip_RowHeld(gData->remQuery1, QStringLiteral("GSMVIPTxan"), VipColumns::DocKey,
                        vip_RowValues(gData->vQuery3, VipColumns::Kinds));
 }
 

@@ -216,6 +216,16 @@ bool leftPending(const TQueueTarget &xQueue, qint64 xRecID, const QString &xTxTp
     return true;
 }
 
+// Runs a trigger's status update on its queue and, once written, counts the status.
+bool writeOutcome(const TQueueTarget &xQueue, TQueueCounters &xCounters, const QString &xUpdate,
+                  const QString &xStatus) {
+    const bool written = sfg_RunInTransaction(xQueue.db, xQueue.holder, xUpdate, xQueue.errorFile, true,
+                                              TStartFailure::Report);
+    if (written)
+        xCounters.count(xStatus);
+    return written;
+}
+
 TQueueTarget hqQueue() {
     return {gData->RemoteDB, gData->remUpdSQL, QStringLiteral("SQL/SQLError-RemoteDB.TXT")};
 }
@@ -290,12 +300,7 @@ bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, qint64
                              const QString &xAPIReq, const QString &xAPIResp) {
     const QString text = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp) + QLatin1Char(',') +
                          QStringLiteral(" [ProcessMacID] = ") + QuotedStr(gPCName) + updateWhere(xRecID);
-    const TQueueTarget queue = hqQueue();
-    const bool written =
-        sfg_RunInTransaction(queue.db, queue.holder, text, queue.errorFile, true, TStartFailure::Report);
-    if (written)
-        sicssVIP_HQ_Counters.count(xStatus);
-    return written;
+    return writeOutcome(hqQueue(), sicssVIP_HQ_Counters, text, xStatus);
 }
 
 void sicssVIP_LOCAL_Triggers() {
@@ -353,10 +358,5 @@ bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, qin
                                 const QString &xAPIReq, const QString &xAPIResp) {
     const QString text =
         updateHead(xStatus, xMsg, false) + updateStamp(xAPIReq, xAPIResp) + updateWhere(xRecID);
-    const TQueueTarget queue = localQueue();
-    const bool written =
-        sfg_RunInTransaction(queue.db, queue.holder, text, queue.errorFile, true, TStartFailure::Report);
-    if (written)
-        sicssVIP_LOCAL_Counters.count(xStatus);
-    return written;
+    return writeOutcome(localQueue(), sicssVIP_LOCAL_Counters, text, xStatus);
 }

@@ -21,6 +21,34 @@
 
 namespace {
 
+// Appends xText to the settings file at xPath; false when it cannot be opened.
+bool appendToIni(const QString &xPath, const QByteArray &xText) {
+    QFile ini(xPath);
+    if (!ini.open(QIODevice::Append))
+        return false;
+    ini.write(xText);
+    return true;
+}
+
+// The service's output, read until it holds xMarker, the process ends or 30 s have passed.
+QByteArray readUntil(QProcess &xProcess, const char *xMarker) {
+    QByteArray out;
+    const QDeadlineTimer deadline(30000);
+    while (!out.contains(xMarker) && !deadline.hasExpired() && xProcess.waitForReadyRead(20000))
+        out += xProcess.readAllStandardOutput();
+    return out;
+}
+
+// Waits up to xMs for the process to end; one still running then is killed. True when it ended by
+// itself.
+bool endedWithin(QProcess &xProcess, int xMs) {
+    if (xProcess.waitForFinished(xMs))
+        return true;
+    xProcess.kill();
+    xProcess.waitForFinished();
+    return false;
+}
+
 // Runs the built service binary headless over an embedded estate made here from schema/sqlite.
 class HeadlessBinaryTest : public ServiceEstateTest {
 protected:
@@ -121,10 +149,8 @@ TEST_F(HeadlessBinaryTest, TerminationSignalStopsTheLoopAndCutsThePause) {
     QProcess process;
     process.start(QStringLiteral(KORVANE_SERVICE_BINARY), headless({}));
     ASSERT_TRUE(process.waitForStarted());
-    QByteArray out;
     // Wait until the first row is done and the ten-minute pause has begun.
-    while (!out.contains("Logging into Company : 001") && process.waitForReadyRead(20000))
-        out += process.readAllStandardOutput();
+    QByteArray out = readUntil(process, "Logging into Company : 001");
     ASSERT_TRUE(out.contains("Logging into Company : 001")) << out.toStdString();
     process.terminate();
     ASSERT_TRUE(process.waitForFinished(10000)) << "the pause was not cut";
@@ -150,28 +176,19 @@ TEST_F(HeadlessBinaryTest, TerminationSignalDuringAHungConnectEndsTheProgramAtOn
     estate::exec(commonDb, QStringLiteral("UPDATE vcServicesIC SET LocDBConnector = 'MSSQL', LocDBHost = "
                                           "'127.0.0.1,%1'")
                                .arg(ntohs(addr.sin_port)));
-    QFile ini(gIniFile);
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("[Service]\nLoginTimeout=120\n");
-    ini.close();
+    ASSERT_TRUE(appendToIni(gIniFile, "[Service]\nLoginTimeout=120\n"));
 
     QProcess process;
     process.start(QStringLiteral(KORVANE_SERVICE_BINARY), headless({}));
     ASSERT_TRUE(process.waitForStarted());
-    QByteArray out;
-    while (!out.contains("Local Database : Store01") && process.waitForReadyRead(20000))
-        out += process.readAllStandardOutput();
+    const QByteArray out = readUntil(process, "Local Database : Store01");
     ASSERT_TRUE(out.contains("Local Database : Store01")) << out.toStdString();
     QThread::msleep(500);
     QElapsedTimer timer;
     timer.start();
     process.terminate();
-    const bool ended = process.waitForFinished(5000);
+    const bool ended = endedWithin(process, 5000);
     close(silent);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
-    }
     EXPECT_TRUE(ended) << "still connecting 5 s after SIGTERM";
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(out.contains("CONNECTED")) << out.toStdString();
@@ -192,33 +209,23 @@ TEST(HeadlessBinaryWaitTest, TerminationSignalDuringALongWaitForTheDatabaseEndsT
     estate::exec(store, QStringLiteral("INSERT INTO SVRTrig (Status, CO, Branch, TxTp) VALUES ('0', '%1', "
                                        "'%2', 'VIPNOSUCH')")
                             .arg(estate::kCompany, estate::storeBranch(1)));
-    QFile ini(dir.filePath(estate::kSettingsFile));
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("\n[Service]\nBusyTimeout=120\n");
-    ini.close();
+    const QString ini = dir.filePath(estate::kSettingsFile);
+    ASSERT_TRUE(appendToIni(ini, "\n[Service]\nBusyTimeout=120\n"));
     estate::Database writer(store);
     writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
 
     QProcess process;
-    process.start(QStringLiteral(KORVANE_SERVICE_BINARY),
-                  {QStringLiteral("--headless"), QStringLiteral("--ini"), ini.fileName(),
-                   QStringLiteral("--home"), dir.path()});
+    process.start(
+        QStringLiteral(KORVANE_SERVICE_BINARY),
+        {QStringLiteral("--headless"), QStringLiteral("--ini"), ini, QStringLiteral("--home"), dir.path()});
     ASSERT_TRUE(process.waitForStarted());
-    QByteArray out;
-    const QDeadlineTimer deadline(30000);
-    while (!out.contains("[VIPNOSUCH] - Transaction Type NOT catered for") && !deadline.hasExpired() &&
-           process.waitForReadyRead(20000))
-        out += process.readAllStandardOutput();
+    const QByteArray out = readUntil(process, "[VIPNOSUCH] - Transaction Type NOT catered for");
     ASSERT_TRUE(out.contains("[VIPNOSUCH] - Transaction Type NOT catered for")) << out.toStdString();
     QThread::msleep(500);
     QElapsedTimer timer;
     timer.start();
     process.terminate();
-    const bool ended = process.waitForFinished(15000);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
-    }
+    const bool ended = endedWithin(process, 15000);
     writer.exec(QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(ended) << "still waiting 15 s after SIGTERM";
     EXPECT_LT(timer.elapsed(), 10000);
@@ -229,10 +236,7 @@ TEST(HeadlessBinaryWaitTest, TerminationSignalDuringALongWaitForTheDatabaseEndsT
 
 TEST_F(HeadlessBinaryTest, LockedCommonDatabaseAtStartUpIsReportedAsLocked) {
     addService({.co = "001", .branch = "002", .storeDb = "store1.db", .hqDb = "hq.db"});
-    QFile ini(gIniFile);
-    ASSERT_TRUE(ini.open(QIODevice::Append));
-    ini.write("[Service]\nBusyTimeout=1\n");
-    ini.close();
+    ASSERT_TRUE(appendToIni(gIniFile, "[Service]\nBusyTimeout=1\n"));
     estate::Database writer(commonDb);
     writer.exec(QStringLiteral("BEGIN IMMEDIATE"));
 

@@ -1,4 +1,3 @@
-#include "app/MAIN000.h"
 #include "jobs/RoadEstate.h"
 
 namespace {
@@ -18,12 +17,8 @@ TEST_P(DocumentRoadTest, ADocumentRecordedAtOneStoreReachesTheOthersThroughHeadO
                  QStringLiteral("INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account, SubAccount, DocNo) "
                                 "VALUES ('0', '01', '001', 'VIPVDC', '4711', 'INV', 'D1')"));
 
-    TfrmMAIN000 form;
-    form.FormShow();
-    ASSERT_TRUE(form.servicesLoaded()) << form.startupFailure().toStdString();
-    form.setSleep([](int) {});
-    form.setPassLimit(1);
-    form.btnStartClick();
+    walkOnce();
+    ASSERT_FALSE(HasFailure());
 
     EXPECT_EQ(estate::scalar(a, QStringLiteral("SELECT Status || '|' || ReturnMsg FROM SVRTrig")).toString(),
               QStringLiteral("9|Processed Successfully."));

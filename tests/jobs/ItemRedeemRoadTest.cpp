@@ -1,4 +1,3 @@
-#include "app/MAIN000.h"
 #include "jobs/RoadEstate.h"
 
 namespace {
@@ -34,12 +33,8 @@ protected:
 TEST_P(ItemRedeemRoadTest, ARedemptionAtOneStoreReachesHeadOfficeWithItsRatesAndTheOthersWithItsPoints) {
     addRedemptionAtA();
 
-    TfrmMAIN000 form;
-    form.FormShow();
-    ASSERT_TRUE(form.servicesLoaded()) << form.startupFailure().toStdString();
-    form.setSleep([](int) {});
-    form.setPassLimit(1);
-    form.btnStartClick();
+    walkOnce();
+    ASSERT_FALSE(HasFailure());
 
     EXPECT_EQ(estate::scalar(a, QStringLiteral("SELECT Status || '|' || ReturnMsg FROM SVRTrig")).toString(),
               QStringLiteral("9|Processed Successfully."));

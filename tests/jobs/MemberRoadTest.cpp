@@ -1,4 +1,3 @@
-#include "app/MAIN000.h"
 #include "jobs/RoadEstate.h"
 
 namespace {
@@ -16,13 +15,8 @@ TEST_P(MemberRoadTest, AMemberEnrolledAtOneStoreReachesTheOthersThroughHeadOffic
     estate::exec(a, QStringLiteral("INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Account) "
                                    "VALUES ('0', '01', '001', 'VIPVMA', '4711')"));
 
-    TfrmMAIN000 form;
-    form.FormShow();
-    ASSERT_TRUE(form.servicesLoaded()) << form.startupFailure().toStdString();
-    QList<int> pauses;
-    form.setSleep([&](int ms) { pauses << ms; });
-    form.setPassLimit(1);
-    form.btnStartClick();
+    const QList<int> pauses = walkOnce();
+    ASSERT_FALSE(HasFailure());
 
     EXPECT_EQ(pauses.size(), 1); // after A; the walk ends after B
     EXPECT_EQ(estate::scalar(a, QStringLiteral("SELECT Status || '|' || ReturnMsg FROM SVRTrig")).toString(),

@@ -32,6 +32,22 @@ protected:
         return rowsOf(store, QStringLiteral("POSVIPDeviceTriggers"));
     }
     QList<QVariantMap> hqRequests() const { return rowsOf(hq, QStringLiteral("POSVIPDeviceTriggers")); }
+    // Requests "first" and "second" are pending; a till makes a third while the copy is under way.
+    // Runs the branch queue and gives the trigger's RecID.
+    int copyTwoWhileAThirdArrives() {
+        for (const char *title : {"first", "second"})
+            addRow(store, QStringLiteral("POSVIPDeviceTriggers"),
+                   request(QStringLiteral("01"), 4711, QStringLiteral("0"), QLatin1String(title)));
+        host.onProcessMessages = [this] {
+            if (!host.logLines.isEmpty() &&
+                host.logLines.last().endsWith(QStringLiteral("Writing Target Data - DONE")))
+                addRow(store, QStringLiteral("POSVIPDeviceTriggers"),
+                       request(QStringLiteral("01"), 4711, QStringLiteral("0"), QStringLiteral("third")));
+        };
+        const int id = addBranchTrigger();
+        sicssVIP_LOCAL_Triggers();
+        return id;
+    }
     QString status(int recID) const { return column(store, recID, "Status"); }
     QString message(int recID) const { return column(store, recID, "ReturnMsg"); }
 };
@@ -82,19 +98,7 @@ TEST_F(PushNoticeTest, ThePendingRequestIsCopiedCutToItsWidthsAndMarkedInTheBran
 }
 
 TEST_F(PushNoticeTest, NoRequestEndsMarkedWithoutItsCopyAtHeadOffice) {
-    for (const char *title : {"first", "second"})
-        addRow(store, QStringLiteral("POSVIPDeviceTriggers"),
-               request(QStringLiteral("01"), 4711, QStringLiteral("0"), QLatin1String(title)));
-    // A till makes a third request while the copy is under way.
-    host.onProcessMessages = [this] {
-        if (!host.logLines.isEmpty() &&
-            host.logLines.last().endsWith(QStringLiteral("Writing Target Data - DONE")))
-            addRow(store, QStringLiteral("POSVIPDeviceTriggers"),
-                   request(QStringLiteral("01"), 4711, QStringLiteral("0"), QStringLiteral("third")));
-    };
-    const int id = addBranchTrigger();
-
-    sicssVIP_LOCAL_Triggers();
+    const int id = copyTwoWhileAThirdArrives();
 
     EXPECT_EQ(status(id), QStringLiteral("9"));
     EXPECT_EQ(column(hqRequests(), "Title"), QStringLiteral("first|second"));
@@ -217,19 +221,7 @@ TEST_F(PushNoticeTest, RequestsAreFoundAgainWithoutARecordNumber) {
                               "Param2 TEXT, Param3 TEXT, Param4 TEXT, Param5 TEXT, Status TEXT, "
                               "Req_Date TEXT, Req_Time TEXT, Req_User TEXT, Req_MacID TEXT, Res_Code TEXT, "
                               "Res_Msg TEXT, Res_Date TEXT, Res_Time TEXT, Res_User TEXT, Res_MacID TEXT)"));
-    for (const char *title : {"first", "second"})
-        addRow(store, QStringLiteral("POSVIPDeviceTriggers"),
-               request(QStringLiteral("01"), 4711, QStringLiteral("0"), QLatin1String(title)));
-    // A till makes a third request while the copy is under way.
-    host.onProcessMessages = [this] {
-        if (!host.logLines.isEmpty() &&
-            host.logLines.last().endsWith(QStringLiteral("Writing Target Data - DONE")))
-            addRow(store, QStringLiteral("POSVIPDeviceTriggers"),
-                   request(QStringLiteral("01"), 4711, QStringLiteral("0"), QStringLiteral("third")));
-    };
-    const int id = addBranchTrigger();
-
-    sicssVIP_LOCAL_Triggers();
+    const int id = copyTwoWhileAThirdArrives();
 
     EXPECT_EQ(status(id), QStringLiteral("9"));
     EXPECT_EQ(column(hqRequests(), "Title"), QStringLiteral("first|second"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MAIN000.h"
 #include "db/SqlValues.h"
 #include "support/ServiceEstate.h"
 
@@ -32,6 +33,20 @@ protected:
                 path, QStringLiteral("INSERT INTO POSVIPStores (CO, Branch, Status) VALUES ('01', '%1', 'A')")
                           .arg(QLatin1String(other)));
         return path;
+    }
+
+    // One walk of the service loop over A and B; the pauses it asks for are recorded, not slept.
+    QList<int> walkOnce() {
+        TfrmMAIN000 form;
+        form.FormShow();
+        QList<int> pauses;
+        EXPECT_TRUE(form.servicesLoaded()) << form.startupFailure().toStdString();
+        if (!form.servicesLoaded())
+            return pauses;
+        form.setSleep([&](int ms) { pauses << ms; });
+        form.setPassLimit(1);
+        form.btnStartClick();
+        return pauses;
     }
 
     // The log without time stamps.

@@ -14,8 +14,7 @@ using RowClaimWireTest = WireFixture;
 // row the first holds, and can as soon as the first session ends, whatever ended it.
 TEST_F(RowClaimWireTest, SecondSessionClaimsTheRowOnlyOnceTheFirstHasGone) {
     Connection other{QStringLiteral("other")};
-    other.setConnector(QStringLiteral("MSSQL"));
-    other.open(connectionText());
+    openSession(other);
 
     RowClaim mine(m_connection, QStringLiteral("probe"));
     RowClaim theirs(other, QStringLiteral("probe"));
@@ -36,7 +35,7 @@ TEST_F(RowClaimWireTest, SecondSessionClaimsTheRowOnlyOnceTheFirstHasGone) {
     while (!(claimed = mine.claim(QStringLiteral("01"), QStringLiteral("001"))) && !deadline.hasExpired())
         QThread::msleep(50);
     EXPECT_TRUE(claimed);
-    other.open(connectionText());
+    openSession(other);
     RowClaim later(other, QStringLiteral("probe"));
     EXPECT_FALSE(later.claim(QStringLiteral("01"), QStringLiteral("001")));
 }
@@ -46,8 +45,7 @@ TEST_F(RowClaimWireTest, SecondSessionClaimsTheRowOnlyOnceTheFirstHasGone) {
 TEST_F(RowClaimWireTest, AClaimIsLostWithTheSessionThatTookIt) {
     m_connection.setReconnectOnLoss(true);
     Connection other{QStringLiteral("other")};
-    other.setConnector(QStringLiteral("MSSQL"));
-    other.open(connectionText());
+    openSession(other);
     {
         RowClaim mine(m_connection, QStringLiteral("probe"));
         RowClaim theirs(other, QStringLiteral("probe"));

@@ -38,8 +38,7 @@ TEST_F(WireEncryptionTest, SettingReachesTheOdbcConnectionText) {
 TEST_F(WireEncryptionTest, RequiredEncryptionFailsCleanlyAgainstAServerWithout) {
     gOdbcEncrypt = QStringLiteral("request");
     Connection requested(QStringLiteral("requested"));
-    requested.setConnector(QStringLiteral("MSSQL"));
-    requested.open(connectionText());
+    openSession(requested);
     EXPECT_TRUE(requested.isConnected());
 
     gOdbcEncrypt = QStringLiteral("require");

@@ -18,12 +18,16 @@ protected:
         m_endpoint->createDatabase(QStringLiteral("probe"),
                                    QStringLiteral(KORVANE_WIRE_FIXTURES "/probe.sql"));
         m_endpoint->start();
-        m_connection.setConnector(QStringLiteral("MSSQL"));
-        m_connection.open(connectionText());
+        openSession(m_connection);
     }
     void TearDown() override {
         m_connection.close();
         m_endpoint->stop();
+    }
+    // Opens xConnection as a session of its own on the probe database.
+    void openSession(Connection &xConnection) const {
+        xConnection.setConnector(QStringLiteral("MSSQL"));
+        xConnection.open(connectionText());
     }
     QString connectionText() const {
         return QStringLiteral("Provider Name=SQL Server;Server=127.0.0.1,%1;Database=probe;User ID=korvane;"
