@@ -3,6 +3,7 @@
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
 #include "db/platform/SqliteErrors.h"
+#include "db/platform/SqliteHandle.h"
 #include "db/platform/TextCollation.h"
 
 #include <QDir>
@@ -38,7 +39,8 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
     openDatabase(QStringLiteral("QSQLITE"), path,
                  QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64{gBusyTimeout} * 1000),
                  QSql::LowPrecisionDouble);
-    if (!registerTextCollation(database())) {
+    m_handle = sqliteHandle(database());
+    if (!m_handle || !registerTextCollation(m_handle)) {
         close();
         throw DbError(QStringLiteral("The text collation could not be registered on %1").arg(path));
     }
@@ -77,6 +79,7 @@ void SqliteBackend::run(const TsqlDialect::Statement &st) {
 void SqliteBackend::close() {
     // Compiled statements must go before their connection does.
     m_cache.clear();
+    m_handle = nullptr;
     QtSqlBackend::close();
 }
 
@@ -87,7 +90,7 @@ void SqliteBackend::executeBatch(const QString &text) {
     }
     std::optional<QDateTime> now;
     for (const StatementShape::Shaped &statement : StatementShape::splitBatch(text)) {
-        if (statement.shaped && m_cache.run(database(), statement))
+        if (statement.shaped && m_cache.run(m_handle, statement))
             continue;
         if (!now)
             now = embeddedNow();
@@ -99,7 +102,7 @@ ResultSet SqliteBackend::select(const QString &sql, const QueryParams &params) {
     if (params.isEmpty()) {
         const StatementShape::Shaped statement = StatementShape::single(sql);
         if (statement.shaped) {
-            if (std::optional<ResultSet> rows = m_cache.select(database(), statement))
+            if (std::optional<ResultSet> rows = m_cache.select(m_handle, statement))
                 return std::move(*rows);
         }
     }

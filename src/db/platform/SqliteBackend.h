@@ -31,5 +31,6 @@ private:
     void run(const TsqlDialect::Statement &st);
 
     SqliteStatementCache m_cache;
+    sqlite3 *m_handle = nullptr; // the open connection's engine handle
     bool m_beginPending = false;
 };

@@ -2,11 +2,11 @@
 
 #include "db/platform/QtSqlBackend.h"
 
-DbErrorKind sqliteErrorKind(const QSqlError &e) {
-    // Qt keeps the engine's result code for statements only; a refused BEGIN or COMMIT carries
-    // just the engine's message.
-    const QString code = e.nativeErrorCode();
-    const QString text = e.databaseText();
+#include <sqlite3.h>
+
+namespace {
+
+DbErrorKind kindOf(const QString &code, const QString &text) {
     if (code == QLatin1String("5") || code == QLatin1String("6") ||
         text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ||
         text.contains(QLatin1String("table is locked"), Qt::CaseInsensitive) ||
@@ -15,6 +15,21 @@ DbErrorKind sqliteErrorKind(const QSqlError &e) {
     return DbErrorKind::Permanent;
 }
 
+} // namespace
+
+DbErrorKind sqliteErrorKind(const QSqlError &e) {
+    // Qt keeps the engine's result code for statements only; a refused BEGIN or COMMIT carries
+    // just the engine's message.
+    return kindOf(e.nativeErrorCode(), e.databaseText());
+}
+
 DbError sqliteError(const QSqlError &e) {
     return DbError(QtSqlBackend::errorText(e), sqliteErrorKind(e), e.nativeErrorCode());
+}
+
+DbError sqliteError(sqlite3 *db, int code) {
+    const QString text = QString(reinterpret_cast<const QChar *>(sqlite3_errmsg16(db))).trimmed();
+    const QString number = QString::number(code);
+    return DbError(text.isEmpty() ? QString::fromUtf8(sqlite3_errstr(code)) : text, kindOf(number, text),
+                   number);
 }

@@ -1,12 +1,11 @@
 #include "db/platform/SqliteStatementCache.h"
 
 #include "db/platform/DbError.h"
-#include "db/platform/QtSqlBackend.h"
 #include "db/platform/SqliteErrors.h"
 #include "db/platform/TsqlDialect.h"
 #include "db/platform/TsqlTokens.h"
 
-#include <QSqlError>
+#include <sqlite3.h>
 
 namespace {
 
@@ -64,62 +63,41 @@ const SqliteStatementCache::Plan *SqliteStatementCache::plan(const StatementShap
     return result;
 }
 
-QSqlQuery *SqliteStatementCache::compiled(const QSqlDatabase &db, const QString &sql) {
+SqliteStatement *SqliteStatementCache::compiled(sqlite3 *db, const QString &sql) {
     auto found = m_compiled.find(sql);
     if (found != m_compiled.end())
         return found->second.get();
     if (m_compiled.size() >= kMaxEntries)
         m_compiled.clear();
-    auto q = std::make_unique<QSqlQuery>(db);
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(db.numericalPrecisionPolicy());
-    if (!q->prepare(sql))
+    std::unique_ptr<SqliteStatement> made = SqliteStatement::compile(db, sql);
+    if (!made)
         return nullptr;
-    return m_compiled.emplace(sql, std::move(q)).first->second.get();
+    return m_compiled.emplace(sql, std::move(made)).first->second.get();
 }
 
-bool SqliteStatementCache::compileAll(const QSqlDatabase &db, const Plan &p) {
+bool SqliteStatementCache::compileAll(sqlite3 *db, const Plan &p) {
     if (p.existsQuery.isEmpty())
         return p.sql.isEmpty() || compiled(db, p.sql);
     return compiled(db, p.existsQuery) && compileAll(db, *p.whenTrue) &&
            (!p.whenFalse || compileAll(db, *p.whenFalse));
 }
 
-QSqlQuery &SqliteStatementCache::execute(const QSqlDatabase &db, const QString &sql,
-                                         const QVariantList &values, qsizetype from, qsizetype count) {
-    QSqlQuery *q = compiled(db, sql);
-    if (!q) {
+SqliteStatement &SqliteStatementCache::statement(sqlite3 *db, const QString &sql) {
+    SqliteStatement *s = compiled(db, sql);
+    if (!s) {
         // Compiled a moment ago and dropped since: this compilation's message is the one to give.
-        QSqlQuery again(db);
-        again.prepare(sql);
-        throw sqliteError(again.lastError());
+        throw sqliteError(db, sqlite3_errcode(db));
     }
-    for (qsizetype i = 0; i < count; ++i)
-        q->bindValue(static_cast<int>(i), values[from + i]);
-    if (!q->exec()) {
-        const QSqlError error = q->lastError();
-        // A statement that failed reports the failure again when it is next reset: compile anew.
-        m_compiled.erase(sql);
-        throw sqliteError(error);
-    }
-    return *q;
+    return *s;
 }
 
-void SqliteStatementCache::runPlan(const QSqlDatabase &db, const Plan &p, const QVariantList &values,
-                                   qsizetype from) {
+void SqliteStatementCache::runPlan(sqlite3 *db, const Plan &p, const QVariantList &values, qsizetype from) {
     if (p.existsQuery.isEmpty()) {
         if (!p.sql.isEmpty())
-            execute(db, p.sql, values, from, p.params).finish();
+            statement(db, p.sql).step(values, from);
         return;
     }
-    QSqlQuery &probe = execute(db, p.existsQuery, values, from, p.existsParams);
-    const bool found = probe.next();
-    const QSqlError error = probe.lastError();
-    probe.finish();
-    if (error.isValid()) {
-        m_compiled.erase(p.existsQuery);
-        throw sqliteError(error);
-    }
+    const bool found = statement(db, p.existsQuery).step(values, from);
     const qsizetype trueFrom = from + p.existsParams;
     if (found != p.negated)
         runPlan(db, *p.whenTrue, values, trueFrom);
@@ -127,7 +105,7 @@ void SqliteStatementCache::runPlan(const QSqlDatabase &db, const Plan &p, const 
         runPlan(db, *p.whenFalse, values, trueFrom + p.whenTrue->totalParams());
 }
 
-bool SqliteStatementCache::run(const QSqlDatabase &db, const StatementShape::Shaped &statement) {
+bool SqliteStatementCache::run(sqlite3 *db, const StatementShape::Shaped &statement) {
     const Plan *p = plan(statement);
     if (!p || !compileAll(db, *p))
         return false;
@@ -135,20 +113,11 @@ bool SqliteStatementCache::run(const QSqlDatabase &db, const StatementShape::Sha
     return true;
 }
 
-std::optional<ResultSet> SqliteStatementCache::select(const QSqlDatabase &db,
-                                                      const StatementShape::Shaped &statement) {
-    const Plan *p = plan(statement);
+std::optional<ResultSet> SqliteStatementCache::select(sqlite3 *db, const StatementShape::Shaped &shaped) {
+    const Plan *p = plan(shaped);
     if (!p || !p->existsQuery.isEmpty() || p->sql.isEmpty() || !compileAll(db, *p))
         return std::nullopt;
-    QSqlQuery &q = execute(db, p->sql, statement.values, 0, p->params);
-    ResultSet rs = QtSqlBackend::rowsOf(q);
-    const QSqlError error = q.lastError();
-    q.finish();
-    if (error.isValid()) {
-        m_compiled.erase(p->sql);
-        throw sqliteError(error);
-    }
-    return rs;
+    return statement(db, p->sql).fetch(shaped.values, 0);
 }
 
 void SqliteStatementCache::clear() {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "db/platform/Backend.h"
+#include "db/platform/SqliteStatement.h"
 #include "db/platform/StatementShape.h"
-
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <memory>
 #include <optional>
@@ -20,9 +18,9 @@ public:
     // has no plan (its translation or compilation fails): the caller runs the statement as it
     // came, so that the error names the statement itself. Throws DbError with the engine's message when it
     // fails.
-    bool run(const QSqlDatabase &db, const StatementShape::Shaped &statement);
+    bool run(sqlite3 *db, const StatementShape::Shaped &statement);
     // Fetches a shaped plain query in full; nothing when the shape has no plan or is conditional.
-    std::optional<ResultSet> select(const QSqlDatabase &db, const StatementShape::Shaped &statement);
+    std::optional<ResultSet> select(sqlite3 *db, const StatementShape::Shaped &statement);
     // Drops every plan and compiled statement; must run before the connection closes.
     void clear();
 
@@ -41,15 +39,14 @@ private:
     // The plan of the shape, made on first use; null when the shape cannot be planned.
     const Plan *plan(const StatementShape::Shaped &statement);
     // The compiled statement of sql, compiled on first use; null when it does not compile.
-    QSqlQuery *compiled(const QSqlDatabase &db, const QString &sql);
+    SqliteStatement *compiled(sqlite3 *db, const QString &sql);
     // Compiles every statement of the plan; false when one does not compile (the caller then
     // runs the statement as it came, so that the engine's message quotes its own text).
-    bool compileAll(const QSqlDatabase &db, const Plan &plan);
-    // The compiled statement of sql with values [from, from + count) bound, executed.
-    QSqlQuery &execute(const QSqlDatabase &db, const QString &sql, const QVariantList &values, qsizetype from,
-                       qsizetype count);
-    void runPlan(const QSqlDatabase &db, const Plan &plan, const QVariantList &values, qsizetype from);
+    bool compileAll(sqlite3 *db, const Plan &plan);
+    // The compiled statement of sql; throws the engine's message when it no longer compiles.
+    SqliteStatement &statement(sqlite3 *db, const QString &sql);
+    void runPlan(sqlite3 *db, const Plan &plan, const QVariantList &values, qsizetype from);
 
     std::unordered_map<QString, std::unique_ptr<const Plan>> m_plans; // null: the shape has no plan
-    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_compiled;
+    std::unordered_map<QString, std::unique_ptr<SqliteStatement>> m_compiled;
 };

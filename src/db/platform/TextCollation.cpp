@@ -1,10 +1,10 @@
 #include "db/platform/TextCollation.h"
 
+#include "db/platform/SqliteHandle.h"
+
 #include <QChar>
-#include <QSqlDatabase>
-#include <QSqlDriver>
+#include <QList>
 #include <QString>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -66,9 +66,6 @@ bool registerTextCollation(sqlite3 *db) {
 }
 
 bool registerTextCollation(const QSqlDatabase &db) {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *raw = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *raw = sqliteHandle(db);
     return raw && registerTextCollation(raw);
 }

@@ -1,0 +1,167 @@
+#include "db/platform/SqliteStatement.h"
+
+#include "db/platform/SqliteErrors.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+// A column whose declared type the Qt driver reads as a floating-point number.
+bool declaredFloat(const char *declared) {
+    const QByteArray type = QByteArray(declared).toLower();
+    return type == "double" || type == "float" || type == "real" || type.startsWith("numeric");
+}
+
+// Resets the statement when a run ends, however it ends.
+class ResetOnExit {
+public:
+    explicit ResetOnExit(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+    ~ResetOnExit() { sqlite3_reset(m_stmt); }
+    ResetOnExit(const ResetOnExit &) = delete;
+    ResetOnExit &operator=(const ResetOnExit &) = delete;
+
+private:
+    sqlite3_stmt *m_stmt;
+};
+
+} // namespace
+
+std::unique_ptr<SqliteStatement> SqliteStatement::compile(sqlite3 *db, const QString &sql) {
+    sqlite3_stmt *stmt = nullptr;
+    const void *tail = nullptr;
+    const int bytes = static_cast<int>((sql.size() + 1) * sizeof(QChar));
+    if (sqlite3_prepare16_v3(db, sql.constData(), bytes, SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+            SQLITE_OK ||
+        !stmt) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    // One statement only, as the Qt driver insists.
+    if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteStatement>(new SqliteStatement(db, stmt));
+}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(m_stmt);
+}
+
+int SqliteStatement::parameters() const {
+    return sqlite3_bind_parameter_count(m_stmt);
+}
+
+void SqliteStatement::bind(const QVariantList &values, qsizetype from) {
+    const int count = parameters();
+    for (int i = 0; i < count; ++i) {
+        const QVariant &value = values[from + i];
+        const int at = i + 1;
+        int rc = SQLITE_OK;
+        switch (value.userType()) {
+        case QMetaType::QString: {
+            // The values outlive the run, so the engine may read the text in place. A null text
+            // binds as NULL, an empty one as empty text.
+            const QString *text = static_cast<const QString *>(value.constData());
+            rc = text->isNull()
+                     ? sqlite3_bind_null(m_stmt, at)
+                     : sqlite3_bind_text16(m_stmt, at, text->constData(),
+                                           static_cast<int>(text->size() * sizeof(QChar)), SQLITE_STATIC);
+            break;
+        }
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+            rc = sqlite3_bind_int64(m_stmt, at, value.toLongLong());
+            break;
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, at, value.toInt());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_stmt, at, value.toDouble());
+            break;
+        default:
+            if (!value.isValid() || value.isNull()) {
+                rc = sqlite3_bind_null(m_stmt, at);
+            } else {
+                const QString text = value.toString();
+                rc = sqlite3_bind_text16(m_stmt, at, text.constData(),
+                                         static_cast<int>(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        if (rc != SQLITE_OK)
+            throw sqliteError(m_db, rc);
+    }
+}
+
+bool SqliteStatement::next() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    // The message belongs to this failure until the statement is reset.
+    const DbError failure = sqliteError(m_db, rc);
+    sqlite3_reset(m_stmt);
+    throw failure;
+}
+
+bool SqliteStatement::step(const QVariantList &values, qsizetype from) {
+    const ResetOnExit reset(m_stmt);
+    bind(values, from);
+    return next();
+}
+
+void SqliteStatement::readColumns(ResultSet &rs, bool hasRow) const {
+    const int count = sqlite3_column_count(m_stmt);
+    for (int c = 0; c < count; ++c) {
+        rs.columns << QString(static_cast<const QChar *>(sqlite3_column_name16(m_stmt, c))).remove(u'"');
+        // A computed column has no declared type: its first value's type stands for it.
+        const char *declared = sqlite3_column_decltype(m_stmt, c);
+        rs.decimal.push_back(declared && *declared
+                                 ? declaredFloat(declared)
+                                 : hasRow && sqlite3_column_type(m_stmt, c) == SQLITE_FLOAT);
+    }
+}
+
+std::vector<QVariant> SqliteStatement::readRow(int columns) const {
+    std::vector<QVariant> row;
+    row.reserve(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER:
+            row.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, c)));
+            break;
+        case SQLITE_FLOAT:
+            row.emplace_back(sqlite3_column_double(m_stmt, c));
+            break;
+        case SQLITE_NULL:
+            row.emplace_back(QMetaType::fromType<QString>());
+            break;
+        case SQLITE_BLOB:
+            row.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)),
+                                        sqlite3_column_bytes(m_stmt, c)));
+            break;
+        default:
+            row.emplace_back(QString(static_cast<const QChar *>(sqlite3_column_text16(m_stmt, c)),
+                                     sqlite3_column_bytes16(m_stmt, c) / static_cast<int>(sizeof(QChar))));
+            break;
+        }
+    }
+    return row;
+}
+
+ResultSet SqliteStatement::fetch(const QVariantList &values, qsizetype from) {
+    const ResetOnExit reset(m_stmt);
+    bind(values, from);
+    ResultSet rs;
+    bool hasRow = next();
+    readColumns(rs, hasRow);
+    const int columns = static_cast<int>(rs.columns.size());
+    while (hasRow) {
+        rs.rows.push_back(readRow(columns));
+        hasRow = next();
+    }
+    return rs;
+}
