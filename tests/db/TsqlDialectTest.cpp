@@ -1,8 +1,8 @@
 #include "db/platform/TsqlDialect.h"
 #include "db/DataUKRV.h"
 #include "db/platform/DbError.h"
-#include "db/platform/TextCollation.h"
 #include "db/platform/PlatformSettings.h"
+#include "db/platform/TextCollation.h"
 #include "support/Estate.h"
 
 #include <QElapsedTimer>
@@ -120,6 +120,36 @@ TEST_F(TsqlDialectTest, ValuesMeanWhatTheirLiteralsMeanWhenStatementsRepeat) {
         QStringLiteral("SELECT [Branch], 'fixed' FROM POSVIPStores WHERE [Branch] = 'real'"), {});
     ASSERT_EQ(named.columns.size(), 2);
     EXPECT_EQ(named.columns[1], QStringLiteral("'fixed'"));
+}
+
+// A query of a known shape is read by the statement cache, one with parameters by the Qt driver:
+// both must give the same columns, the same decimal columns and values of the same types.
+TEST_F(TsqlDialectTest, CachedAndUncachedQueriesReadRowsAlike) {
+    conn().executeBatch(
+        QStringLiteral("INSERT INTO SysTax ( [SeqNo], [TaxCode], [TaxRate] ) VALUES ( 1, 'VAT', 15.5) ;\n"
+                       "INSERT INTO SysTax ( [SeqNo], [TaxCode], [TaxRate], [TaxDesc] ) VALUES ( 2, 'ZERO', "
+                       "0, N'Z\u00e9ro') ;"));
+    const QString columns =
+        QStringLiteral("SELECT [SeqNo], [TaxCode], [TaxRate], [TaxDesc], [TaxRate] * 2 AS [Twice], "
+                       "[SeqNo] + 1 AS [Next] FROM SysTax");
+    for (const char *where : {" WHERE [TaxCode] <> %1 ORDER BY [SeqNo]", " WHERE [TaxCode] = %1"}) {
+        SCOPED_TRACE(where);
+        const ResultSet cached =
+            conn().select(columns + QString::fromLatin1(where).arg(QStringLiteral("'none'")), {});
+        const ResultSet uncached =
+            conn().select(columns + QString::fromLatin1(where).arg(QStringLiteral(":c")),
+                          {{QStringLiteral("c"), QStringLiteral("none")}});
+        EXPECT_EQ(cached.columns, uncached.columns);
+        EXPECT_EQ(cached.decimal, uncached.decimal);
+        ASSERT_EQ(cached.rows.size(), uncached.rows.size());
+        for (size_t r = 0; r < cached.rows.size(); ++r)
+            for (size_t c = 0; c < cached.rows[r].size(); ++c) {
+                SCOPED_TRACE(cached.columns[static_cast<qsizetype>(c)].toStdString());
+                EXPECT_EQ(cached.rows[r][c].metaType(), uncached.rows[r][c].metaType());
+                EXPECT_EQ(cached.rows[r][c], uncached.rows[r][c]);
+                EXPECT_EQ(cached.rows[r][c].isNull(), uncached.rows[r][c].isNull());
+            }
+    }
 }
 
 TEST_F(TsqlDialectTest, TopReturnsTheLowestRowsInOrder) {
