@@ -41,7 +41,7 @@ void PassMetrics::record(const QString &co, const QString &branch, const TQueueC
 
 QString PassMetrics::text() const {
     QString out;
-    const auto rowLabels = [](const QPair<QString, QString> &key) {
+    const auto rowLabels = [](const QPair<QString, QString> &key) -> QString {
         return QStringLiteral("co=") + labelValue(key.first) + QStringLiteral(",branch=") +
                labelValue(key.second);
     };

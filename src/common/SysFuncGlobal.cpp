@@ -100,7 +100,7 @@ QString sfg_StripCodeSpace(const QString &xString) {
     for (QChar c : xString) {
         if (c == QLatin1Char(' '))
             break;
-        result = (result + c).trimmed();
+        result = QString(result + c).trimmed();
     }
     return result;
 }

@@ -166,7 +166,7 @@ bool hqScheduleDue() {
 // failure: its message comes back as "[" + xTxTp + "] - " + the error's message; a transient
 // database error is also kept for the pass (TransientError.h).
 template <typename F> std::optional<QString> escapedError(const QString &xTxTp, F &&xStep) {
-    const auto reason = [&](const QString &xMessage) {
+    const auto reason = [&](const QString &xMessage) -> QString {
         return QLatin1Char('[') + xTxTp + QStringLiteral("] - ") + xMessage;
     };
     try {

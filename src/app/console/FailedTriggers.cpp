@@ -56,7 +56,7 @@ std::vector<FailedTrigger> readFailed(Query &q, const QStringList &where, const 
                 key << text(column).trimmed();
         found.push_back({queue, q.fieldByName(QStringLiteral("RecID")).asLargeInt(), text("TxTp"),
                          key.join(QLatin1Char('/')), text("ReturnMsg"),
-                         (text("CreateDate") + QLatin1Char(' ') + text("CreateTime")).trimmed()});
+                         QString(text("CreateDate") + QLatin1Char(' ') + text("CreateTime")).trimmed()});
     }
     q.close();
     return found;
