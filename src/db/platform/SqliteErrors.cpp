@@ -1,7 +1,5 @@
 #include "db/platform/SqliteErrors.h"
 
-#include "db/platform/QtSqlBackend.h"
-
 #include <sqlite3.h>
 
 namespace {
@@ -21,10 +19,6 @@ DbErrorKind sqliteErrorKind(const QSqlError &e) {
     // Qt keeps the engine's result code for statements only; a refused BEGIN or COMMIT carries
     // just the engine's message.
     return kindOf(e.nativeErrorCode(), e.databaseText());
-}
-
-DbError sqliteError(const QSqlError &e) {
-    return DbError(QtSqlBackend::errorText(e), sqliteErrorKind(e), e.nativeErrorCode());
 }
 
 DbError sqliteError(sqlite3 *db, int code) {

@@ -10,8 +10,6 @@ struct sqlite3;
 // everything else is the statement's own fault.
 DbErrorKind sqliteErrorKind(const QSqlError &e);
 
-// The DbError of an embedded engine failure: the engine's message, its kind and result code.
-DbError sqliteError(const QSqlError &e);
-// The same for a failure met on the engine's handle itself: code is the result code the call
-// returned, the message the handle's last one.
+// The DbError of a failure met on the engine's handle: the handle's last message, its kind and
+// code, the result code the call returned.
 DbError sqliteError(sqlite3 *db, int code);

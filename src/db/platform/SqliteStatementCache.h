@@ -8,16 +8,15 @@
 #include <optional>
 #include <unordered_map>
 
-// The embedded engine's statements by shape: each shape is translated once, each translation
-// compiled once, and every statement of that shape runs by binding its values. An IF EXISTS
-// statement keeps its probe and both branches compiled, so an update-or-insert compiles
-// nothing after its first row.
+// The embedded engine's statements by shape: each shape is translated and compiled once, and
+// every statement of that shape runs by binding its values. An IF EXISTS statement keeps its
+// probe and both branches compiled, so an update-or-insert compiles nothing after its first row.
 class SqliteStatementCache {
 public:
     // Runs a shaped statement (never an unshaped one). False, with nothing run, when the shape
     // has no plan (its translation or compilation fails): the caller runs the statement as it
-    // came, so that the error names the statement itself. Throws DbError with the engine's message when it
-    // fails.
+    // came, so that the error names the statement itself. Throws DbError with the engine's
+    // message when it fails.
     bool run(sqlite3 *db, const StatementShape::Shaped &statement);
     // Fetches a shaped plain query in full; nothing when the shape has no plan or is conditional.
     std::optional<ResultSet> select(sqlite3 *db, const StatementShape::Shaped &statement);
@@ -26,10 +25,8 @@ public:
 
 private:
     struct Plan {
-        QString sql; // a plain statement; empty for a conditional
-        qsizetype params = 0;
-        QString existsQuery; // a conditional's probe
-        qsizetype existsParams = 0;
+        std::unique_ptr<SqliteStatement> statement; // a plain statement's; null when it does nothing
+        std::unique_ptr<SqliteStatement> probe;     // a conditional's; null for a plain statement
         bool negated = false;
         std::unique_ptr<Plan> whenTrue;
         std::unique_ptr<Plan> whenFalse;
@@ -37,16 +34,8 @@ private:
     };
 
     // The plan of the shape, made on first use; null when the shape cannot be planned.
-    const Plan *plan(const StatementShape::Shaped &statement);
-    // The compiled statement of sql, compiled on first use; null when it does not compile.
-    SqliteStatement *compiled(sqlite3 *db, const QString &sql);
-    // Compiles every statement of the plan; false when one does not compile (the caller then
-    // runs the statement as it came, so that the engine's message quotes its own text).
-    bool compileAll(sqlite3 *db, const Plan &plan);
-    // The compiled statement of sql; throws the engine's message when it no longer compiles.
-    SqliteStatement &statement(sqlite3 *db, const QString &sql);
-    void runPlan(sqlite3 *db, const Plan &plan, const QVariantList &values, qsizetype from);
+    const Plan *plan(sqlite3 *db, const StatementShape::Shaped &statement);
+    void runPlan(const Plan &plan, const QVariantList &values, qsizetype from);
 
     std::unordered_map<QString, std::unique_ptr<const Plan>> m_plans; // null: the shape has no plan
-    std::unordered_map<QString, std::unique_ptr<SqliteStatement>> m_compiled;
 };
