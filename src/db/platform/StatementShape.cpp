@@ -9,10 +9,10 @@ namespace {
 
 using TsqlTokens::Token;
 
-bool isKeyword(const Token &t, std::initializer_list<const char *> words) {
+bool isKeyword(const Token &t, std::initializer_list<QLatin1String> words) {
     if (t.kind != Token::Word)
         return false;
-    for (const char *w : words)
+    for (QLatin1String w : words)
         if (t.isWord(w))
             return true;
     return false;
@@ -23,7 +23,9 @@ bool opensValue(const Token &t) {
     if (t.kind == Token::Punct)
         return std::u16string_view(u"=<>(,+-*/%|").find(t.text.front().unicode()) !=
                std::u16string_view::npos;
-    return isKeyword(t, {"LIKE", "AND", "OR", "THEN", "ELSE", "WHEN", "BETWEEN"});
+    return isKeyword(t,
+                     {QLatin1String("LIKE"), QLatin1String("AND"), QLatin1String("OR"), QLatin1String("THEN"),
+                      QLatin1String("ELSE"), QLatin1String("WHEN"), QLatin1String("BETWEEN")});
 }
 
 bool isWholeNumber(QStringView text) {
@@ -39,8 +41,14 @@ QString unquoted(QStringView literal) {
     const QStringView inner = literal.sliced(1, literal.size() - 2);
     if (inner.isEmpty())
         return QStringLiteral(""); // empty text, never a null one: a null text binds as NULL
-    QString value = inner.toString();
-    value.replace(QStringLiteral("''"), QStringLiteral("'"));
+    QString value(inner.size(), Qt::Uninitialized);
+    QChar *out = value.data();
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        *out++ = inner[i];
+        if (inner[i] == u'\'')
+            ++i; // the tokenizer only lets a quote through doubled
+    }
+    value.truncate(out - value.constData());
     return value;
 }
 

@@ -2,18 +2,32 @@
 
 #include "db/platform/DbError.h"
 
+#include <array>
+
 namespace TsqlTokens {
 namespace {
 
-bool isWordChar(QChar c) {
-    if (c.unicode() < 128)
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
-               c == u'_' || c == u'@' || c == u'#' || c == u'$';
-    return c.isLetterOrNumber();
+// What each ASCII character can be part of; every statement's every character is looked up.
+enum AsciiClass : unsigned char { Other, WordChar, SpaceChar };
+
+constexpr auto kAscii = [] {
+    std::array<AsciiClass, 128> table{};
+    for (char16_t c = 0; c < 128; ++c) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+            c == u'@' || c == u'#' || c == u'$')
+            table[c] = WordChar;
+        else if (c == u' ' || (c >= u'\t' && c <= u'\r'))
+            table[c] = SpaceChar;
+    }
+    return table;
+}();
+
+inline bool isWordChar(QChar c) {
+    return c.unicode() < 128 ? kAscii[c.unicode()] == WordChar : c.isLetterOrNumber();
 }
 
-bool isSpace(QChar c) {
-    return c.unicode() < 128 ? (c == u' ' || (c >= u'\t' && c <= u'\r')) : c.isSpace();
+inline bool isSpace(QChar c) {
+    return c.unicode() < 128 ? kAscii[c.unicode()] == SpaceChar : c.isSpace();
 }
 
 } // namespace

@@ -14,9 +14,10 @@ struct Token {
     Kind kind;
     QStringView text;
 
-    bool isWord(const char *w) const {
-        return kind == Word && text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    bool isWord(QLatin1String w) const {
+        return kind == Word && text.size() == w.size() && text.compare(w, Qt::CaseInsensitive) == 0;
     }
+    template <size_t N> bool isWord(const char (&w)[N]) const { return isWord(QLatin1String(w, N - 1)); }
     bool isPunct(QChar c) const { return kind == Punct && text.front() == c; }
 };
 
