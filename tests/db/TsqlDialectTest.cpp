@@ -90,7 +90,7 @@ TEST_F(TsqlDialectTest, ValuesMeanWhatTheirLiteralsMeanWhenStatementsRepeat) {
         {"N'7'", "text", false, "7"},  {"'O''Neil'", "text", false, "O'Neil"},
         {"''", "text", false, ""},     {"NULL", "null", false, ""},
         {"7.0", "real", true, "7.0"},  {"N'Zo\u00eb'", "text", false, "Zo\u00eb"},
-        {"007", "integer", true, "7"},
+        {"007", "integer", true, "7"}, {"N'\u20ac \U0001F600'", "text", false, "\u20ac \U0001F600"},
     };
     for (int round = 0; round < 2; ++round) {
         for (const Case &c : cases) {
@@ -109,10 +109,12 @@ TEST_F(TsqlDialectTest, ValuesMeanWhatTheirLiteralsMeanWhenStatementsRepeat) {
             conn().executeBatch(
                 QStringLiteral("UPDATE POSVIPStores SET [BRName] = %1 WHERE [Branch] = 'text' ;")
                     .arg(literal));
-            EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT ifnull(BRName, '') FROM POSVIPStores WHERE "
-                                                        "Branch = 'text'"))
-                          .toString(),
-                      QString::fromUtf8(c.value));
+            // Compared byte for byte: the engine reads some malformed UTF-8 back as the text meant.
+            EXPECT_EQ(
+                estate::scalar(db, QStringLiteral("SELECT hex(ifnull(BRName, '')) FROM POSVIPStores WHERE "
+                                                  "Branch = 'text'"))
+                    .toString(),
+                QString::fromLatin1(QByteArray(c.value).toHex().toUpper()));
         }
     }
     // A literal in a query's column list names its column, so it stays in the text.

@@ -12,6 +12,37 @@ bool declaredFloat(const char *declared) {
     return type == "double" || type == "float" || type == "real" || type.startsWith("numeric");
 }
 
+// Writes text as UTF-8 at out (at most three bytes a character) and returns the end. A lone
+// surrogate becomes U+FFFD.
+char *writeUtf8(QStringView text, char *out) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(static_cast<char16_t>(c), text[++i].unicode());
+            *out++ = static_cast<char>(0xF0 | (c >> 18));
+            *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            continue;
+        }
+        if (QChar::isSurrogate(c))
+            c = QChar::ReplacementCharacter;
+        if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 // Resets the statement when a run ends, however it ends.
 class ResetOnExit {
 public:
@@ -54,19 +85,32 @@ int SqliteStatement::parameters() const {
 
 void SqliteStatement::bind(const QVariantList &values, qsizetype from) {
     const int count = parameters();
+    // Texts are handed to the engine in its own encoding, all written into one buffer sized up
+    // front, so that no pointer into it moves while the run lasts.
+    qsizetype room = 0;
+    for (int i = 0; i < count; ++i) {
+        const QVariant &value = values[from + i];
+        if (value.userType() == QMetaType::QString)
+            room += 3 * static_cast<const QString *>(value.constData())->size();
+    }
+    if (m_utf8.size() < room)
+        m_utf8.resize(room);
+    char *out = m_utf8.data();
     for (int i = 0; i < count; ++i) {
         const QVariant &value = values[from + i];
         const int at = i + 1;
         int rc = SQLITE_OK;
         switch (value.userType()) {
         case QMetaType::QString: {
-            // The values outlive the run, so the engine may read the text in place. A null text
-            // binds as NULL, an empty one as empty text.
+            // A null text binds as NULL, an empty one as empty text.
             const QString *text = static_cast<const QString *>(value.constData());
-            rc = text->isNull()
-                     ? sqlite3_bind_null(m_stmt, at)
-                     : sqlite3_bind_text16(m_stmt, at, text->constData(),
-                                           static_cast<int>(text->size() * sizeof(QChar)), SQLITE_STATIC);
+            if (text->isNull()) {
+                rc = sqlite3_bind_null(m_stmt, at);
+            } else {
+                char *end = writeUtf8(*text, out);
+                rc = sqlite3_bind_text(m_stmt, at, out, static_cast<int>(end - out), SQLITE_STATIC);
+                out = end;
+            }
             break;
         }
         case QMetaType::LongLong:
@@ -144,8 +188,8 @@ std::vector<QVariant> SqliteStatement::readRow(int columns) const {
                                         sqlite3_column_bytes(m_stmt, c)));
             break;
         default:
-            row.emplace_back(QString(static_cast<const QChar *>(sqlite3_column_text16(m_stmt, c)),
-                                     sqlite3_column_bytes16(m_stmt, c) / static_cast<int>(sizeof(QChar))));
+            row.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
+                                               sqlite3_column_bytes(m_stmt, c)));
             break;
         }
     }

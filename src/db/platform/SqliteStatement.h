@@ -40,4 +40,5 @@ private:
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt;
+    QByteArray m_utf8; // the texts bound for the current run
 };
