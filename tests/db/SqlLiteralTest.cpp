@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
@@ -28,6 +31,29 @@ TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
                  {1.0 / 3.0, "0.333333333333333"}};
     for (const auto &c : cases)
         EXPECT_EQ(sfg_FloatToStr(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+// Between 0.0001 and 10^15 the general form never takes an exponent, so it is the plain text
+// itself: every way a value is written must agree with it.
+TEST(SqlLiteralTest, DecimalsAgreeWithFifteenSignificantDigits) {
+    std::vector<double> values;
+    for (int i = 1; i < 20000; i += 7) {
+        values.push_back(i / 100.0);
+        values.push_back(-i / 1000.0);
+        values.push_back(i * 0.1);
+        values.push_back(i / 3.0);
+        values.push_back(i * 12345.678901);
+        values.push_back(i / 1e6 + 0.0001);
+        values.push_back(999999999999999.0 / i);
+    }
+    for (double v : {0.1 + 0.2, 1.005, 2.675, 0.0001, 99999999999999.9, 999999999999999.0, 123456.000001})
+        values.push_back(v);
+    for (double v : values) {
+        if (std::fabs(v) < 1e-4 || std::fabs(v) >= 1e15)
+            continue;
+        EXPECT_EQ(sfg_FloatToStr(v), QString::number(v, 'g', 15))
+            << QString::number(v, 'g', 17).toStdString();
+    }
 }
 
 TEST(SqlLiteralTest, TextIsNationalOnlyWhenItHoldsNonAscii) {

@@ -1,8 +1,42 @@
 #include "db/platform/FloatText.h"
 
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The text of a value that is exactly the double nearest to n / 10^k for a whole n of at most
+// 15 digits and k of at most 6: money, rates and quantities. Such a decimal comes back unchanged
+// from 15 significant digits, so it is the text itself; nothing for any other value.
+std::optional<QString> shortDecimal(double value) {
+    constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+    for (int k = 0; k < 7; ++k) {
+        const double scaled = std::nearbyint(value * kPowers[k]);
+        if (!(std::fabs(scaled) < 1e15))
+            return std::nullopt;
+        if (scaled / kPowers[k] != value)
+            continue;
+        const auto n = static_cast<qint64>(scaled);
+        QString digits = QString::number(n < 0 ? -n : n);
+        if (k > 0) {
+            if (digits.size() <= k)
+                digits.prepend(QString(k + 1 - digits.size(), QLatin1Char('0')));
+            digits.insert(digits.size() - k, QLatin1Char('.'));
+            while (digits.endsWith(QLatin1Char('0')))
+                digits.chop(1);
+        }
+        return n < 0 ? QLatin1Char('-') + digits : digits;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QString sfg_FloatToStr(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
+    if (std::optional<QString> text = shortDecimal(value))
+        return *text;
     // The shortest form rounded to 15 significant digits; an exponent is then spelled out.
     const QString general = QString::number(value, 'g', 15);
     const qsizetype e = general.indexOf(QLatin1Char('e'));
