@@ -5,10 +5,12 @@
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -83,11 +85,13 @@ QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueO
 }
 
 QString vip_Assignments(const QStringList &xColumns, const TVipValueOf &xValueOf) {
-    QStringList assignments;
-    assignments.reserve(xColumns.size());
-    for (const QString &column : xColumns)
-        assignments << QLatin1Char('[') + column + QStringLiteral("] = ") + xValueOf(column);
-    return assignments.join(QLatin1Char(','));
+    QString text;
+    for (const QString &column : xColumns) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += QLatin1Char('[') + column + QStringLiteral("] = ") + xValueOf(column);
+    }
+    return text;
 }
 
 QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf) {
@@ -97,11 +101,14 @@ QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const T
 
 QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
                           const TVipValueOf &xValueOf) {
-    QStringList values;
-    for (const QString &column : vip_ColumnNames(xColumnList))
-        values << xValueOf(column);
-    return xInsertHead + xColumnList + QStringLiteral(" ) VALUES ( ") + values.join(QLatin1Char(',')) +
-           QLatin1Char(')');
+    QString text = xInsertHead + xColumnList + QStringLiteral(" ) VALUES ( ");
+    bool first = true;
+    for (const QString &column : vip_ColumnNames(xColumnList)) {
+        if (!std::exchange(first, false))
+            text += QLatin1Char(',');
+        text += xValueOf(column);
+    }
+    return text + QLatin1Char(')');
 }
 
 QString vip_UpdateSQL(const QString &xTable, const QString &xAssignments, const QString &xCondition) {
@@ -119,10 +126,18 @@ QString vip_IfExistsSQL(const QString &xProbe, const QString &xUpdate, const QSt
 }
 
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
+    // The update and the insert write the same values: each is read and quoted once.
+    QHash<QString, QString> quoted;
+    const TVipValueOf once = [&quoted, &xValueOf](const QString &xColumn) -> QString {
+        auto found = quoted.constFind(xColumn);
+        if (found == quoted.cend())
+            found = quoted.insert(xColumn, xValueOf(xColumn));
+        return *found;
+    };
     return vip_IfExistsSQL(
         vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition),
-        vip_UpdateSQL(xShape.table, vip_Assignments(xShape.updateColumns, xValueOf), xShape.updateCondition),
-        vip_InsertSQL(xShape.table, xShape.insertColumns, xValueOf));
+        vip_UpdateSQL(xShape.table, vip_Assignments(xShape.updateColumns, once), xShape.updateCondition),
+        vip_InsertSQL(xShape.table, xShape.insertColumns, once));
 }
 
 void vip_AddKeyedUpserts(Query &xRows, const TVipKeyedUpsert &xShape, const TVipColumnKinds &xKinds) {
