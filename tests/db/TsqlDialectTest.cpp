@@ -187,7 +187,23 @@ TEST_F(TsqlDialectTest, CurrentTimestampReadsAsLocalTimeText) {
     for (const char *sql : {"SELECT current_timestamp as SDate", "SELECT GETDATE() AS SDate"}) {
         const ResultSet rs = conn().select(QString::fromLatin1(sql), {});
         ASSERT_EQ(rs.rows.size(), 1u);
+        EXPECT_EQ(rs.columns, QStringList{QStringLiteral("SDate")}) << sql;
         EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("2024/03/01 07:08:09")) << sql;
+    }
+    // Unnamed, the column is named after the time itself.
+    EXPECT_EQ(conn().select(QStringLiteral("SELECT current_timestamp"), {}).columns,
+              QStringList{QStringLiteral("'2024/03/01 07:08:09'")});
+    // Every statement of a batch reads the same time, taken when the batch runs.
+    conn().executeBatch(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', '1') ;"));
+    for (const QTime at : {QTime(7, 8, 9), QTime(23, 59, 59)}) {
+        gEmbeddedClock = [at] { return QDateTime(QDate(2024, 3, 1), at); };
+        conn().executeBatch(
+            QStringLiteral("UPDATE POSVIPStores SET [BRName] = current_timestamp WHERE [Branch] = '1' ;\n"
+                           "UPDATE POSVIPStores SET [COName] = GETDATE() WHERE [Branch] = '1' ;"));
+        const QString expected = QStringLiteral("2024/03/01 ") + at.toString(QStringLiteral("HH:mm:ss"));
+        EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT BRName FROM POSVIPStores")).toString(), expected);
+        EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COName FROM POSVIPStores")).toString(),
+                  expected);
     }
 }
 

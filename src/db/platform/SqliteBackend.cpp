@@ -18,6 +18,30 @@ QDateTime embeddedNow() {
     return gEmbeddedClock ? gEmbeddedClock() : QDateTime::currentDateTime();
 }
 
+// The time the statements of one batch or query read: taken once, when first asked for.
+class StatementClock {
+public:
+    const QDateTime &now() {
+        if (!m_now) {
+            m_now = embeddedNow();
+            m_text = TsqlDialect::nowText(*m_now);
+        }
+        return *m_now;
+    }
+    // Puts the time's text in place of the statement's clock values.
+    void fill(StatementShape::Shaped &statement) {
+        for (StatementShape::Value &value : statement.values)
+            if (value.kind == StatementShape::Value::Now) {
+                now();
+                value = {StatementShape::Value::Text, m_text, 0};
+            }
+    }
+
+private:
+    std::optional<QDateTime> m_now;
+    QString m_text;
+};
+
 } // namespace
 
 void SqliteBackend::open(const QMap<QString, QString> &settings) {
@@ -88,25 +112,28 @@ void SqliteBackend::executeBatch(const QString &text) {
         exec(QStringLiteral("BEGIN IMMEDIATE"));
         m_beginPending = false;
     }
-    std::optional<QDateTime> now;
-    for (const StatementShape::Shaped &statement : StatementShape::splitBatch(text)) {
-        if (statement.shaped && m_cache.run(m_handle, statement))
-            continue;
-        if (!now)
-            now = embeddedNow();
-        run(TsqlDialect::translate(statement.text.toString(), *now));
+    StatementClock clock;
+    for (StatementShape::Shaped &statement : StatementShape::splitBatch(text)) {
+        if (statement.shaped) {
+            clock.fill(statement);
+            if (m_cache.run(m_handle, statement))
+                continue;
+        }
+        run(TsqlDialect::translate(statement.text.toString(), clock.now()));
     }
 }
 
 ResultSet SqliteBackend::select(const QString &sql, const QueryParams &params) {
+    StatementClock clock;
     if (params.isEmpty()) {
-        const StatementShape::Shaped statement = StatementShape::single(sql);
+        StatementShape::Shaped statement = StatementShape::single(sql);
         if (statement.shaped) {
+            clock.fill(statement);
             if (std::optional<ResultSet> rows = m_cache.select(m_handle, statement))
                 return std::move(*rows);
         }
     }
-    const TsqlDialect::Statement st = TsqlDialect::translate(sql, embeddedNow());
+    const TsqlDialect::Statement st = TsqlDialect::translate(sql, clock.now());
     if (st.isConditional())
         throw DbError(QStringLiteral("A query cannot be a conditional statement: %1").arg(sql.trimmed()));
     return fetch(st.sql, params);

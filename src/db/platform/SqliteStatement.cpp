@@ -1,5 +1,6 @@
 #include "db/platform/SqliteStatement.h"
 
+#include "db/platform/DbError.h"
 #include "db/platform/SqliteErrors.h"
 
 #include <sqlite3.h>
@@ -12,14 +13,16 @@ bool declaredFloat(const char *declared) {
     return type == "double" || type == "float" || type == "real" || type.startsWith("numeric");
 }
 
-// Writes text as UTF-8 at out (at most three bytes a character) and returns the end. A lone
-// surrogate becomes U+FFFD.
+// Writes a literal's text as UTF-8 at out (at most three bytes a character), each doubled quote
+// once, and returns the end. A lone surrogate becomes U+FFFD.
 char *writeUtf8(QStringView text, char *out) {
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = text[i].unicode();
         if (c < 0x80) {
             *out++ = static_cast<char>(c);
+            if (c == u'\'')
+                ++i; // the tokenizer lets a quote through only doubled
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
@@ -83,56 +86,33 @@ int SqliteStatement::parameters() const {
     return sqlite3_bind_parameter_count(m_stmt);
 }
 
-void SqliteStatement::bind(const QVariantList &values, qsizetype from) {
-    const int count = parameters();
+void SqliteStatement::bind(const std::vector<StatementShape::Value> &values, size_t from) {
+    using StatementShape::Value;
+    const size_t count = static_cast<size_t>(parameters());
     // Texts are handed to the engine in its own encoding, all written into one buffer sized up
     // front, so that no pointer into it moves while the run lasts.
-    qsizetype room = 0;
-    for (int i = 0; i < count; ++i) {
-        const QVariant &value = values[from + i];
-        if (value.userType() == QMetaType::QString)
-            room += 3 * static_cast<const QString *>(value.constData())->size();
-    }
+    qsizetype room = 1;
+    for (size_t i = 0; i < count; ++i)
+        room += values[from + i].kind == Value::Text ? 3 * values[from + i].text.size() : 0;
     if (m_utf8.size() < room)
         m_utf8.resize(room);
     char *out = m_utf8.data();
-    for (int i = 0; i < count; ++i) {
-        const QVariant &value = values[from + i];
-        const int at = i + 1;
+    for (size_t i = 0; i < count; ++i) {
+        const Value &value = values[from + i];
+        const int at = static_cast<int>(i) + 1;
         int rc = SQLITE_OK;
-        switch (value.userType()) {
-        case QMetaType::QString: {
-            // A null text binds as NULL, an empty one as empty text.
-            const QString *text = static_cast<const QString *>(value.constData());
-            if (text->isNull()) {
-                rc = sqlite3_bind_null(m_stmt, at);
-            } else {
-                char *end = writeUtf8(*text, out);
-                rc = sqlite3_bind_text(m_stmt, at, out, static_cast<int>(end - out), SQLITE_STATIC);
-                out = end;
-            }
+        switch (value.kind) {
+        case Value::Text: {
+            char *end = writeUtf8(value.text, out);
+            rc = sqlite3_bind_text(m_stmt, at, out, static_cast<int>(end - out), SQLITE_STATIC);
+            out = end;
             break;
         }
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-            rc = sqlite3_bind_int64(m_stmt, at, value.toLongLong());
+        case Value::Integer:
+            rc = sqlite3_bind_int64(m_stmt, at, value.integer);
             break;
-        case QMetaType::Int:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int(m_stmt, at, value.toInt());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(m_stmt, at, value.toDouble());
-            break;
-        default:
-            if (!value.isValid() || value.isNull()) {
-                rc = sqlite3_bind_null(m_stmt, at);
-            } else {
-                const QString text = value.toString();
-                rc = sqlite3_bind_text16(m_stmt, at, text.constData(),
-                                         static_cast<int>(text.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-            }
-            break;
+        case Value::Now:
+            throw DbError(QStringLiteral("The time was not given for a statement that reads the clock"));
         }
         if (rc != SQLITE_OK)
             throw sqliteError(m_db, rc);
@@ -151,7 +131,7 @@ bool SqliteStatement::next() {
     throw failure;
 }
 
-bool SqliteStatement::step(const QVariantList &values, qsizetype from) {
+bool SqliteStatement::step(const std::vector<StatementShape::Value> &values, size_t from) {
     const ResetOnExit reset(m_stmt);
     bind(values, from);
     return next();
@@ -196,7 +176,7 @@ std::vector<QVariant> SqliteStatement::readRow(int columns) const {
     return row;
 }
 
-ResultSet SqliteStatement::fetch(const QVariantList &values, qsizetype from) {
+ResultSet SqliteStatement::fetch(const std::vector<StatementShape::Value> &values, size_t from) {
     const ResetOnExit reset(m_stmt);
     bind(values, from);
     ResultSet rs;

@@ -21,10 +21,11 @@ std::unique_ptr<SqliteStatement> compiled(sqlite3 *db, const QString &sql) {
 
 } // namespace
 
-qsizetype SqliteStatementCache::Plan::totalParams() const {
+size_t SqliteStatementCache::Plan::totalParams() const {
     if (!probe)
-        return statement ? statement->parameters() : 0;
-    return probe->parameters() + whenTrue->totalParams() + (whenFalse ? whenFalse->totalParams() : 0);
+        return statement ? static_cast<size_t>(statement->parameters()) : 0;
+    return static_cast<size_t>(probe->parameters()) + whenTrue->totalParams() +
+           (whenFalse ? whenFalse->totalParams() : 0);
 }
 
 const SqliteStatementCache::Plan *SqliteStatementCache::plan(sqlite3 *db,
@@ -66,14 +67,15 @@ const SqliteStatementCache::Plan *SqliteStatementCache::plan(sqlite3 *db,
     return result;
 }
 
-void SqliteStatementCache::runPlan(const Plan &p, const QVariantList &values, qsizetype from) {
+void SqliteStatementCache::runPlan(const Plan &p, const std::vector<StatementShape::Value> &values,
+                                   size_t from) {
     if (!p.probe) {
         if (p.statement)
             p.statement->step(values, from);
         return;
     }
     const bool found = p.probe->step(values, from);
-    const qsizetype trueFrom = from + p.probe->parameters();
+    const size_t trueFrom = from + static_cast<size_t>(p.probe->parameters());
     if (found != p.negated)
         runPlan(*p.whenTrue, values, trueFrom);
     else if (p.whenFalse)

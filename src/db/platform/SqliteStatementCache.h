@@ -13,7 +13,8 @@
 // probe and both branches compiled, so an update-or-insert compiles nothing after its first row.
 class SqliteStatementCache {
 public:
-    // Runs a shaped statement (never an unshaped one). False, with nothing run, when the shape
+    // Runs a shaped statement (never an unshaped one) whose clock values the caller has replaced
+    // by the time's text. False, with nothing run, when the shape
     // has no plan (its translation or compilation fails): the caller runs the statement as it
     // came, so that the error names the statement itself. Throws DbError with the engine's
     // message when it fails.
@@ -30,12 +31,12 @@ private:
         bool negated = false;
         std::unique_ptr<Plan> whenTrue;
         std::unique_ptr<Plan> whenFalse;
-        qsizetype totalParams() const;
+        size_t totalParams() const;
     };
 
     // The plan of the shape, made on first use; null when the shape cannot be planned.
     const Plan *plan(sqlite3 *db, const StatementShape::Shaped &statement);
-    void runPlan(const Plan &plan, const QVariantList &values, qsizetype from);
+    void runPlan(const Plan &plan, const std::vector<StatementShape::Value> &values, size_t from);
 
     std::unordered_map<QString, std::unique_ptr<const Plan>> m_plans; // null: the shape has no plan
 };

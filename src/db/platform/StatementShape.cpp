@@ -37,21 +37,6 @@ bool isWholeNumber(QStringView text) {
     return true;
 }
 
-QString unquoted(QStringView literal) {
-    const QStringView inner = literal.sliced(1, literal.size() - 2);
-    if (inner.isEmpty())
-        return QStringLiteral(""); // empty text, never a null one: a null text binds as NULL
-    QString value(inner.size(), Qt::Uninitialized);
-    QChar *out = value.data();
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-        *out++ = inner[i];
-        if (inner[i] == u'\'')
-            ++i; // the tokenizer only lets a quote through doubled
-    }
-    value.truncate(out - value.constData());
-    return value;
-}
-
 // Tokens [from, to) of one statement.
 Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
     Shaped s;
@@ -62,12 +47,13 @@ Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
     int depth = 0;
     const Token *previous = nullptr; // the last solid token
     size_t copied = from;            // tokens before this one are in the key
-    const auto lift = [&](size_t first, size_t literal, QVariant value) {
+    const auto lift = [&](size_t first, size_t last, Value value) {
         s.key += TsqlTokens::span(t, copied, first);
         s.key += QLatin1Char('?');
-        s.values.append(std::move(value));
-        copied = literal + 1;
+        s.values.push_back(value);
+        copied = last + 1;
     };
+    const auto inner = [](QStringView literal) { return literal.sliced(1, literal.size() - 2); };
     for (size_t i = from; i < to; ++i) {
         const Token &tok = t[i];
         switch (tok.kind) {
@@ -86,8 +72,23 @@ Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
             }
             break;
         case Token::Word:
-            if (tok.isWord("current_timestamp") || tok.isWord("GETDATE"))
-                return Shaped{s.text, false, {}, {}};
+            if (tok.isWord("current_timestamp") || tok.isWord("GETDATE")) {
+                size_t last = i;
+                if (tok.isWord("GETDATE")) {
+                    const size_t open = TsqlTokens::nextSolid(t, i + 1);
+                    const size_t close = open < to ? TsqlTokens::nextSolid(t, open + 1) : to;
+                    if (close >= to || !t[open].isPunct(u'(') || !t[close].isPunct(u')'))
+                        return Shaped{s.text, false, {}, {}};
+                    last = close;
+                }
+                const size_t after = TsqlTokens::nextSolid(t, last + 1);
+                if (!selectLists.empty() && (after >= to || !t[after].isWord("AS")))
+                    return Shaped{s.text, false, {}, {}};
+                lift(i, last, Value{Value::Now, {}, 0});
+                previous = &t[last];
+                i = last;
+                continue;
+            }
             if (tok.isWord("SELECT"))
                 selectLists.push_back(depth);
             else if (tok.isWord("FROM") && !selectLists.empty() && selectLists.back() == depth)
@@ -95,20 +96,20 @@ Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
             else if (selectLists.empty() && previous && previous->isPunct(u'=') && isWholeNumber(tok.text)) {
                 const size_t after = TsqlTokens::nextSolid(t, i + 1);
                 if (after >= to || !t[after].isPunct(u'.')) {
-                    lift(i, i, QVariant(tok.text.toLongLong()));
+                    lift(i, i, Value{Value::Integer, {}, tok.text.toLongLong()});
                     break;
                 }
             }
             if ((tok.text == u"N" || tok.text == u"n") && i + 1 < to && t[i + 1].kind == Token::Literal &&
                 selectLists.empty() && previous && opensValue(*previous)) {
-                lift(i, i + 1, unquoted(t[i + 1].text));
+                lift(i, i + 1, Value{Value::Text, inner(t[i + 1].text), 0});
                 previous = &t[++i];
                 continue;
             }
             break;
         case Token::Literal:
             if (selectLists.empty() && previous && opensValue(*previous))
-                lift(i, i, unquoted(tok.text));
+                lift(i, i, Value{Value::Text, inner(tok.text), 0});
             break;
         case Token::Name:
             break;

@@ -19,7 +19,7 @@ using TsqlTokens::tokenize;
 }
 
 QString quotedNow(const QDateTime &now) {
-    return QLatin1Char('\'') + now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + nowText(now) + QLatin1Char('\'');
 }
 
 // A word in ASCII upper case when it is short enough to be a keyword, else empty: one
@@ -268,6 +268,10 @@ QStringList splitBatch(const QString &batch) {
         solid = false;
     }
     return out;
+}
+
+QString nowText(const QDateTime &now) {
+    return now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
 
 Statement translate(const QString &statement, const QDateTime &now) {

@@ -33,6 +33,9 @@ struct Statement {
 // Blank statements are dropped.
 QStringList splitBatch(const QString &batch);
 
+// The text current_timestamp reads as at the moment now.
+QString nowText(const QDateTime &now);
+
 // Rewrites one T-SQL statement; throws DbError for constructs the embedded engine cannot run.
 Statement translate(const QString &statement, const QDateTime &now);
 
