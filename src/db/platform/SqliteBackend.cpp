@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <utility>
 
@@ -78,13 +80,22 @@ void SqliteBackend::begin() {
 void SqliteBackend::commit() {
     if (std::exchange(m_beginPending, false))
         return;
-    QtSqlBackend::commit();
+    runOwn(m_commit, QStringLiteral("COMMIT"));
 }
 
 void SqliteBackend::rollback() {
     if (std::exchange(m_beginPending, false))
         return;
-    QtSqlBackend::rollback();
+    runOwn(m_rollback, QStringLiteral("ROLLBACK"));
+}
+
+void SqliteBackend::runOwn(std::unique_ptr<SqliteStatement> &statement, const QString &sql) {
+    if (!statement) {
+        statement = SqliteStatement::compile(m_handle, sql);
+        if (!statement)
+            throw sqliteError(m_handle, sqlite3_errcode(m_handle));
+    }
+    statement->step({}, 0);
 }
 
 void SqliteBackend::run(const TsqlDialect::Statement &st) {
@@ -103,13 +114,16 @@ void SqliteBackend::run(const TsqlDialect::Statement &st) {
 void SqliteBackend::close() {
     // Compiled statements must go before their connection does.
     m_cache.clear();
+    m_beginImmediate.reset();
+    m_commit.reset();
+    m_rollback.reset();
     m_handle = nullptr;
     QtSqlBackend::close();
 }
 
 void SqliteBackend::executeBatch(const QString &text) {
     if (m_beginPending) {
-        exec(QStringLiteral("BEGIN IMMEDIATE"));
+        runOwn(m_beginImmediate, QStringLiteral("BEGIN IMMEDIATE"));
         m_beginPending = false;
     }
     StatementClock clock;

@@ -29,8 +29,13 @@ protected:
 
 private:
     void run(const TsqlDialect::Statement &st);
+    // Runs one of the transaction statements on the engine itself, compiling it on first use.
+    void runOwn(std::unique_ptr<SqliteStatement> &statement, const QString &sql);
 
     SqliteStatementCache m_cache;
     sqlite3 *m_handle = nullptr; // the open connection's engine handle
+    std::unique_ptr<SqliteStatement> m_beginImmediate;
+    std::unique_ptr<SqliteStatement> m_commit;
+    std::unique_ptr<SqliteStatement> m_rollback;
     bool m_beginPending = false;
 };
