@@ -1,5 +1,6 @@
 #include "base/SysServerUtils.h"
 
+#include "base/ClockText.h"
 #include "base/UiHost.h"
 
 #include <QDateTime>
@@ -9,7 +10,7 @@ QString syss_FormatMemoLine(const QString &xMessage, TLogMessageType type, TLogD
     static const char *const typePrefix[] = {" ", "? ", "! "};
     static const char *const directionPrefix[] = {" ", "<- ", "-> "};
     return QLatin1String(typePrefix[type]) + QLatin1String(directionPrefix[direction]) + QLatin1Char('[') +
-           at.toString(QStringLiteral("MM/dd-HH:mm:ss")) + QStringLiteral("]  ") + xMessage;
+           logStampText(at) + QStringLiteral("]  ") + xMessage;
 }
 
 void syss_WriteMemo(const QString &xMessage, TLogMessageType LogMessageType, TLogDirection LogDirection) {

@@ -1,5 +1,6 @@
 #include "common/SysFuncGlobal.h"
 
+#include "base/ClockText.h"
 #include "base/UiHost.h"
 #include "common/SysDataModel.h"
 #include "common/SysMachine.h"
@@ -82,25 +83,27 @@ void sfg_ForgetServerDate() {
 QString sfg_Date(int xAddDays) {
     if (!gServerDate) {
         const QString server = sfg_GetServerDate();
-        const QDate date = QDate::fromString(server, QStringLiteral("yyyy/MM/dd"));
+        const QDate date = parseDateText(server);
         if (!date.isValid())
             throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(server));
         gServerDate = date;
     }
-    return gServerDate->addDays(xAddDays).toString(QStringLiteral("yyyy/MM/dd"));
+    return dateText(gServerDate->addDays(xAddDays));
 }
 
 QString sfg_Time() {
     const QTime now = gMachineClock ? gMachineClock().time() : QTime::currentTime();
-    return now.toString(QStringLiteral("HH:mm:ss"));
+    return timeText(now);
 }
 
 QString sfg_StripCodeSpace(const QString &xString) {
+    // What comes before the first blank, without the other white space.
     QString result;
     for (QChar c : xString) {
         if (c == QLatin1Char(' '))
             break;
-        result = QString(result + c).trimmed();
+        if (!c.isSpace())
+            result += c;
     }
     return result;
 }

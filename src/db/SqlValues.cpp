@@ -1,5 +1,6 @@
 #include "db/SqlValues.h"
 
+#include "base/ClockText.h"
 #include "base/TextCut.h"
 #include "db/platform/SqlLiteral.h"
 
@@ -18,9 +19,9 @@ QString QuotedStrArray(const QStringList &xValues) {
 }
 
 QString sfg_DateToStr(const QDate &date) {
-    return date.toString(QStringLiteral("yyyy/MM/dd"));
+    return dateText(date);
 }
 
 QString sfg_TimeToStr(const QTime &time) {
-    return time.toString(QStringLiteral("HH:mm:ss"));
+    return timeText(time);
 }

@@ -44,6 +44,7 @@ TEST_F(CommonFunctionsTest, TextHelpers) {
     EXPECT_EQ(sfg_StripCodeSpace(QStringLiteral("2024/03/01 10:00:00")), QStringLiteral("2024/03/01"));
     EXPECT_EQ(sfg_StripCodeSpace(QStringLiteral("\tABC DEF")), QStringLiteral("ABC"));
     EXPECT_EQ(sfg_StripCodeSpace(QStringLiteral(" lead")), QString());
+    EXPECT_EQ(sfg_StripCodeSpace(QStringLiteral("A\tB\nC D")), QStringLiteral("ABC"));
 
     EXPECT_EQ(sfg_TimeToSec(QStringLiteral("01:02:03")), 3723);
     EXPECT_EQ(sfg_TimeToSec(QString()), 0);

@@ -1,5 +1,6 @@
 #include "db/platform/Field.h"
 
+#include "base/ClockText.h"
 #include "db/platform/DbError.h"
 #include "db/platform/FloatText.h"
 
@@ -20,11 +21,11 @@ QString Field::asString() const {
     case QMetaType::Float:
         return sfg_FloatToStr(m_value.toDouble());
     case QMetaType::QDateTime:
-        return m_value.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        return dateTimeText(m_value.toDateTime());
     case QMetaType::QDate:
-        return m_value.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        return dateText(m_value.toDate());
     case QMetaType::QTime:
-        return m_value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return timeText(m_value.toTime());
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "db/platform/TsqlDialect.h"
 
+#include "base/ClockText.h"
 #include "db/platform/DbError.h"
 #include "db/platform/TsqlTokens.h"
 
@@ -271,7 +272,7 @@ QStringList splitBatch(const QString &batch) {
 }
 
 QString nowText(const QDateTime &now) {
-    return now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return dateTimeText(now);
 }
 
 Statement translate(const QString &statement, const QDateTime &now) {
