@@ -31,8 +31,8 @@ void Query::open() {
 
 void Query::close() {
     m_result = ResultSet();
-    m_columnIndex.clear();
-    m_foldedColumnIndex.clear();
+    m_nextColumn = 0;
+    m_namesRepeat = -1;
     m_row = 0;
     m_active = false;
 }
@@ -42,22 +42,48 @@ void Query::next() {
         ++m_row;
 }
 
+namespace {
+
+bool sameName(const QString &a, const QString &b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Whether two columns share a name (letter case ignored).
+bool repeatsAName(const QStringList &columns) {
+    for (qsizetype a = 0; a < columns.size(); ++a)
+        for (qsizetype b = a + 1; b < columns.size(); ++b)
+            if (sameName(columns[a], columns[b]))
+                return true;
+    return false;
+}
+
+} // namespace
+
 qsizetype Query::columnIndex(const QString &name) const {
-    // Built once per result, as the result spells its names (the first column of a name wins);
-    // the case-folded names only when a name is asked for in another spelling.
-    if (m_columnIndex.empty()) {
-        for (qsizetype c = 0; c < m_result.columns.size(); ++c)
-            m_columnIndex.emplace(m_result.columns[c], c);
+    // Statements read a row's columns mostly in the order the result has them, so the search
+    // starts after the column found last and goes round. Where names repeat, the first column
+    // of a name wins, so the search then starts at the first column. The exact spelling is
+    // preferred to another letter case.
+    const QStringList &columns = m_result.columns;
+    const qsizetype n = columns.size();
+    if (m_namesRepeat < 0)
+        m_namesRepeat = repeatsAName(columns) ? 1 : 0;
+    const qsizetype start = m_namesRepeat == 0 && m_nextColumn < n ? m_nextColumn : 0;
+    qsizetype other = -1;
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype c = start + k < n ? start + k : start + k - n;
+        if (!sameName(columns[c], name))
+            continue;
+        if (columns[c] == name) {
+            m_nextColumn = c + 1;
+            return c;
+        }
+        if (other < 0)
+            other = c;
     }
-    const auto found = m_columnIndex.find(name);
-    if (found != m_columnIndex.end())
-        return found->second;
-    if (m_foldedColumnIndex.empty()) {
-        for (qsizetype c = 0; c < m_result.columns.size(); ++c)
-            m_foldedColumnIndex.emplace(m_result.columns[c].toCaseFolded(), c);
-    }
-    const auto folded = m_foldedColumnIndex.find(name.toCaseFolded());
-    return folded == m_foldedColumnIndex.end() ? -1 : folded->second;
+    if (other >= 0)
+        m_nextColumn = other + 1;
+    return other;
 }
 
 Field Query::fieldByName(const QString &name) const {

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <unordered_map>
-
 class Connection;
 
 // A named query holder on one connection. open() fetches every row at once, so any number of
@@ -48,8 +46,8 @@ private:
     QStringList m_sql;
     QueryParams m_params;
     ResultSet m_result;
-    mutable std::unordered_map<QString, qsizetype> m_columnIndex;       // of m_result, made on first lookup
-    mutable std::unordered_map<QString, qsizetype> m_foldedColumnIndex; // the same, names case-folded
+    mutable qsizetype m_nextColumn = 0; // where the next lookup starts: after the last one found
+    mutable int m_namesRepeat = -1;     // whether two columns of m_result share a name; -1: not yet known
     size_t m_row = 0;
     bool m_active = false;
 };
