@@ -44,8 +44,24 @@ void Query::next() {
 
 namespace {
 
+char16_t asciiLower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+// Equal names, letter case ignored; column names are nearly always ASCII, compared here
+// without Qt's full case folding.
 bool sameName(const QString &a, const QString &b) {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (asciiLower(x) != asciiLower(y))
+            return false;
+    }
+    return true;
 }
 
 // Whether two columns share a name (letter case ignored).
