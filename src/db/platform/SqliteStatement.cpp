@@ -137,15 +137,29 @@ bool SqliteStatement::step(const std::vector<StatementShape::Value> &values, siz
     return next();
 }
 
-void SqliteStatement::readColumns(ResultSet &rs, bool hasRow) const {
+void SqliteStatement::readColumns(ResultSet &rs, bool hasRow) {
     const int count = sqlite3_column_count(m_stmt);
+    // Names and declared types stay with the compiled statement; they are read again only if
+    // the engine recompiled it with another number of columns.
+    if (m_columns.size() != count) {
+        m_columns.clear();
+        m_declared.clear();
+        for (int c = 0; c < count; ++c) {
+            m_columns << QString(static_cast<const QChar *>(sqlite3_column_name16(m_stmt, c))).remove(u'"');
+            const char *declared = sqlite3_column_decltype(m_stmt, c);
+            m_declared.push_back(!declared || !*declared   ? Declared::None
+                                 : declaredFloat(declared) ? Declared::Float
+                                                           : Declared::Other);
+        }
+    }
+    rs.columns = m_columns;
+    rs.decimal.reserve(static_cast<size_t>(count));
     for (int c = 0; c < count; ++c) {
-        rs.columns << QString(static_cast<const QChar *>(sqlite3_column_name16(m_stmt, c))).remove(u'"');
         // A computed column has no declared type: its first value's type stands for it.
-        const char *declared = sqlite3_column_decltype(m_stmt, c);
-        rs.decimal.push_back(declared && *declared
-                                 ? declaredFloat(declared)
-                                 : hasRow && sqlite3_column_type(m_stmt, c) == SQLITE_FLOAT);
+        const Declared declared = m_declared[static_cast<size_t>(c)];
+        rs.decimal.push_back(declared == Declared::None
+                                 ? hasRow && sqlite3_column_type(m_stmt, c) == SQLITE_FLOAT
+                                 : declared == Declared::Float);
     }
 }
 

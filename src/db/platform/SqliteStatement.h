@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -38,10 +39,13 @@ private:
     void bind(const std::vector<StatementShape::Value> &values, size_t from);
     // Steps once; true for a row, false when done; throws DbError (the statement reset) on failure.
     bool next();
-    void readColumns(ResultSet &rs, bool hasRow) const;
+    void readColumns(ResultSet &rs, bool hasRow);
     std::vector<QVariant> readRow(int columns) const;
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt;
     QByteArray m_utf8; // the texts bound for the current run
+    enum class Declared { None, Float, Other };
+    QStringList m_columns;            // the result's column names, read on the first fetch
+    std::vector<Declared> m_declared; // their declared types, as far as decimals go
 };
