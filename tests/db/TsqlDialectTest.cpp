@@ -6,6 +6,7 @@
 #include "support/Estate.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -202,8 +203,7 @@ TEST_F(TsqlDialectTest, CurrentTimestampReadsAsLocalTimeText) {
                            "UPDATE POSVIPStores SET [COName] = GETDATE() WHERE [Branch] = '1' ;"));
         const QString expected = QStringLiteral("2024/03/01 ") + at.toString(QStringLiteral("HH:mm:ss"));
         EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT BRName FROM POSVIPStores")).toString(), expected);
-        EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COName FROM POSVIPStores")).toString(),
-                  expected);
+        EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COName FROM POSVIPStores")).toString(), expected);
     }
 }
 
@@ -249,6 +249,21 @@ TEST_F(TsqlDialectTest, MissingFileIsAConnectionFailureAndStaysMissing) {
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(gData->RemoteDB.isConnected());
+}
+
+// The service closes its databases after every row: the log is checkpointed into the database
+// and kept at its size, so that the next row's commits write over it instead of growing a file.
+TEST_F(TsqlDialectTest, TheLogIsCheckpointedAndKeptWhenTheConnectionCloses) {
+    const QString wal = db + QStringLiteral("-wal");
+    conn().executeBatch(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', '1') ;"));
+    ASSERT_GT(QFileInfo(wal).size(), 0);
+    gData->CloseDB_KRV();
+    EXPECT_GT(QFileInfo(wal).size(), 0);
+    QFile copy(db);
+    const QString alone = db + QStringLiteral("-alone");
+    ASSERT_TRUE(copy.copy(alone));
+    EXPECT_EQ(estate::scalar(alone, QStringLiteral("SELECT COUNT(*) FROM POSVIPStores")).toInt(), 1)
+        << "the row is in the database file itself";
 }
 
 TEST_F(TsqlDialectTest, WaitsForAnotherWritersLockAndUsesWal) {

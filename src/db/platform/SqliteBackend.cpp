@@ -71,6 +71,11 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
         throw DbError(QStringLiteral("The text collation could not be registered on %1").arg(path));
     }
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // The service closes its databases after every row. A write-ahead log deleted at close has
+    // to grow again from nothing, and every commit that grows a file also syncs its size; one
+    // kept at its size is written over in place. Its contents are checkpointed at close as before.
+    int persist = 1;
+    sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
 }
 
 void SqliteBackend::begin() {
