@@ -41,21 +41,30 @@ std::vector<Token> tokenize(QStringView s) {
         const QChar c = s[i];
         const qsizetype start = i;
         Token::Kind kind = Token::Punct;
-        if (c == u'\'') {
+        // Words and blanks first: they are most of every statement.
+        if (isWordChar(c)) {
+            kind = Token::Word;
+            do
+                ++i;
+            while (i < n && isWordChar(s[i]));
+        } else if (isSpace(c)) {
+            kind = Token::Space;
+            do
+                ++i;
+            while (i < n && isSpace(s[i]));
+        } else if (c == u'\'') {
             kind = Token::Literal;
             ++i;
             for (;;) {
-                if (i >= n)
+                const qsizetype quote = s.indexOf(u'\'', i);
+                if (quote < 0)
                     throw DbError(QStringLiteral("Unterminated quoted literal in statement: %1").arg(s));
-                if (s[i] == u'\'') {
-                    if (i + 1 < n && s[i + 1] == u'\'') {
-                        i += 2;
-                        continue;
-                    }
+                i = quote + 1;
+                if (i < n && s[i] == u'\'') {
                     ++i;
-                    break;
+                    continue;
                 }
-                ++i;
+                break;
             }
         } else if (c == u'[') {
             kind = Token::Name;
@@ -77,14 +86,6 @@ std::vector<Token> tokenize(QStringView s) {
             kind = Token::Comment;
             const qsizetype close = s.indexOf(u"*/", i + 2);
             i = close < 0 ? n : close + 2;
-        } else if (isSpace(c)) {
-            kind = Token::Space;
-            while (i < n && isSpace(s[i]))
-                ++i;
-        } else if (isWordChar(c)) {
-            kind = Token::Word;
-            while (i < n && isWordChar(s[i]))
-                ++i;
         } else {
             ++i;
         }
