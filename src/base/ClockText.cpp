@@ -11,17 +11,22 @@ void appendDigits(QString &out, int value, int width) {
     out.append(digits, width);
 }
 
-// Only the years that "yyyy" writes as four plain digits; Qt writes any other year itself.
-bool fourDigitYear(QDate date) {
-    return date.year() >= 1000 && date.year() <= 9999;
-}
-
-void appendDate(QString &out, QDate date) {
-    appendDigits(out, date.year(), 4);
+// Appends "yyyy/MM/dd" of a valid date; false, with nothing appended, for a year that "yyyy"
+// does not write as four plain digits (Qt writes those itself).
+bool appendDate(QString &out, QDate date) {
+    // One calendar conversion for all three parts: each of year(), month() and day() makes its own.
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1000 || year > 9999)
+        return false;
+    appendDigits(out, year, 4);
     out.append(u'/');
-    appendDigits(out, date.month(), 2);
+    appendDigits(out, month, 2);
     out.append(u'/');
-    appendDigits(out, date.day(), 2);
+    appendDigits(out, day, 2);
+    return true;
 }
 
 void appendTime(QString &out, QTime time) {
@@ -46,11 +51,10 @@ int digitsAt(const QString &text, qsizetype from, qsizetype count) {
 } // namespace
 
 QString dateText(QDate date) {
-    if (!date.isValid() || !fourDigitYear(date))
-        return date.toString(QStringLiteral("yyyy/MM/dd"));
     QString out;
     out.reserve(10);
-    appendDate(out, date);
+    if (!date.isValid() || !appendDate(out, date))
+        return date.toString(QStringLiteral("yyyy/MM/dd"));
     return out;
 }
 
@@ -64,11 +68,10 @@ QString timeText(QTime time) {
 }
 
 QString dateTimeText(const QDateTime &at) {
-    if (!at.isValid() || !fourDigitYear(at.date()))
-        return at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     QString out;
     out.reserve(19);
-    appendDate(out, at.date());
+    if (!at.isValid() || !appendDate(out, at.date()))
+        return at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     out.append(u' ');
     appendTime(out, at.time());
     return out;
@@ -79,9 +82,13 @@ QString logStampText(const QDateTime &at) {
         return QString();
     QString out;
     out.reserve(14);
-    appendDigits(out, at.date().month(), 2);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    at.date().getDate(&year, &month, &day);
+    appendDigits(out, month, 2);
     out.append(u'/');
-    appendDigits(out, at.date().day(), 2);
+    appendDigits(out, day, 2);
     out.append(u'-');
     appendTime(out, at.time());
     return out;

@@ -51,9 +51,10 @@ void svrtrig_Create_SQL() {
             "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], ") +
         QStringLiteral("[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse]") +
         QStringLiteral(" ) VALUES ( ");
-    for (qsizetype i = 0; i < values.size(); ++i)
-        svr_ReturnSQL +=
-            QuotedStr(values[i]) + (i + 1 < values.size() ? QStringLiteral(",") : QStringLiteral(")"));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        svr_ReturnSQL += QuotedStr(values[i]);
+        svr_ReturnSQL += QLatin1Char(i + 1 < values.size() ? ',' : ')');
+    }
 }
 
 bool svrtrig_Write_Trigger() {
