@@ -30,4 +30,32 @@ TEST_F(QueryColumnsTest, LookupsFindTheRightColumnInAnyOrder) {
     }
 }
 
+// Rows are mostly read with the same lookups in the same order, and the service guesses from the
+// previous row; a row read in another order must still get its own columns.
+TEST_F(QueryColumnsTest, EachRowMayBeReadInItsOwnOrder) {
+    const QString db = newStoreDb(QStringLiteral("store"));
+    estate::exec(db,
+                 QStringLiteral("INSERT INTO POSVIPStores (CO, Branch, BRName) VALUES ('1', '001', 'One'), "
+                                "('2', '002', 'Two'), ('3', '003', 'Three')"));
+    connectStore(db);
+    Query q(QStringLiteral("q"), &gData->Korvane);
+    q.sql() << QStringLiteral("SELECT [CO], [Branch], [BRName] FROM POSVIPStores ORDER BY [CO]");
+    q.open();
+    const QStringList orders[] = {{QStringLiteral("CO"), QStringLiteral("Branch"), QStringLiteral("BRName")},
+                                  {QStringLiteral("BRName"), QStringLiteral("CO"), QStringLiteral("Branch")},
+                                  {QStringLiteral("Branch"), QStringLiteral("BRName")}};
+    const QStringList names = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
+    int row = 0;
+    for (q.first(); !q.eof(); q.next(), ++row) {
+        for (const QString &column : orders[row]) {
+            const QString value = q.fieldByName(column).asString();
+            const QString expected = column == QLatin1String("CO")       ? QString::number(row + 1)
+                                     : column == QLatin1String("Branch") ? QStringLiteral("00%1").arg(row + 1)
+                                                                         : names[row];
+            EXPECT_EQ(value, expected) << "row " << row << ", " << column.toStdString();
+        }
+    }
+    EXPECT_EQ(row, 3);
+}
+
 } // namespace

@@ -33,6 +33,8 @@ void Query::close() {
     m_result = ResultSet();
     m_nextColumn = 0;
     m_namesRepeat = -1;
+    m_found.clear();
+    m_lookup = 0;
     m_row = 0;
     m_active = false;
 }
@@ -40,6 +42,7 @@ void Query::close() {
 void Query::next() {
     if (m_row < m_result.rows.size())
         ++m_row;
+    m_lookup = 0;
 }
 
 namespace {
@@ -84,22 +87,33 @@ qsizetype Query::columnIndex(const QString &name) const {
     const qsizetype n = columns.size();
     if (m_namesRepeat < 0)
         m_namesRepeat = repeatsAName(columns) ? 1 : 0;
+    const size_t lookup = m_lookup++;
+    const auto found = [&](qsizetype c) {
+        // Bounded, in case a row is read with ever new lookups.
+        if (lookup < m_found.size())
+            m_found[lookup] = c;
+        else if (lookup == m_found.size() && m_found.size() < static_cast<size_t>(4 * n + 16))
+            m_found.push_back(c);
+        m_nextColumn = c + 1;
+        return c;
+    };
+    if (m_namesRepeat == 0 && lookup < m_found.size()) {
+        const qsizetype c = m_found[lookup];
+        if (c >= 0 && columns[c] == name)
+            return found(c);
+    }
     const qsizetype start = m_namesRepeat == 0 && m_nextColumn < n ? m_nextColumn : 0;
     qsizetype other = -1;
     for (qsizetype k = 0; k < n; ++k) {
         const qsizetype c = start + k < n ? start + k : start + k - n;
         if (!sameName(columns[c], name))
             continue;
-        if (columns[c] == name) {
-            m_nextColumn = c + 1;
-            return c;
-        }
+        if (columns[c] == name)
+            return found(c);
         if (other < 0)
             other = c;
     }
-    if (other >= 0)
-        m_nextColumn = other + 1;
-    return other;
+    return other < 0 ? other : found(other);
 }
 
 Field Query::fieldByName(const QString &name) const {

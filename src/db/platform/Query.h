@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class Connection;
 
 // A named query holder on one connection. open() fetches every row at once, so any number of
@@ -31,7 +33,10 @@ public:
 
     bool isEmpty() const { return m_result.rows.empty(); }
     int recordCount() const { return static_cast<int>(m_result.rows.size()); }
-    void first() { m_row = 0; }
+    void first() {
+        m_row = 0;
+        m_lookup = 0;
+    }
     void next();
     bool eof() const { return m_row >= m_result.rows.size(); }
     // Throws DbError when the result has no such column (letter case ignored).
@@ -48,6 +53,10 @@ private:
     ResultSet m_result;
     mutable qsizetype m_nextColumn = 0; // where the next lookup starts: after the last one found
     mutable int m_namesRepeat = -1;     // whether two columns of m_result share a name; -1: not yet known
+    // Every row is read with the same lookups in the same order: the column the k-th lookup of a
+    // row found, tried first by the k-th lookup of the next row.
+    mutable std::vector<qsizetype> m_found;
+    mutable size_t m_lookup = 0; // lookups made on the current row
     size_t m_row = 0;
     bool m_active = false;
 };

@@ -26,6 +26,15 @@ inline bool isWordChar(QChar c) {
     return c.unicode() < 128 ? kAscii[c.unicode()] == WordChar : c.isLetterOrNumber();
 }
 
+// The first c in s from on, or -1; the spans searched are short, so a plain loop beats indexOf.
+inline qsizetype findChar(QStringView s, qsizetype from, char16_t c) {
+    const char16_t *const data = s.utf16();
+    for (qsizetype i = from; i < s.size(); ++i)
+        if (data[i] == c)
+            return i;
+    return -1;
+}
+
 inline bool isSpace(QChar c) {
     return c.unicode() < 128 ? kAscii[c.unicode()] == SpaceChar : c.isSpace();
 }
@@ -56,7 +65,7 @@ std::vector<Token> tokenize(QStringView s) {
             kind = Token::Literal;
             ++i;
             for (;;) {
-                const qsizetype quote = s.indexOf(u'\'', i);
+                const qsizetype quote = findChar(s, i, u'\'');
                 if (quote < 0)
                     throw DbError(QStringLiteral("Unterminated quoted literal in statement: %1").arg(s));
                 i = quote + 1;
@@ -68,13 +77,13 @@ std::vector<Token> tokenize(QStringView s) {
             }
         } else if (c == u'[') {
             kind = Token::Name;
-            const qsizetype close = s.indexOf(u']', i);
+            const qsizetype close = findChar(s, i, u']');
             if (close < 0)
                 throw DbError(QStringLiteral("Unterminated bracketed name in statement: %1").arg(s));
             i = close + 1;
         } else if (c == u'"') {
             kind = Token::Name;
-            const qsizetype close = s.indexOf(u'"', i + 1);
+            const qsizetype close = findChar(s, i + 1, u'"');
             if (close < 0)
                 throw DbError(QStringLiteral("Unterminated quoted name in statement: %1").arg(s));
             i = close + 1;
