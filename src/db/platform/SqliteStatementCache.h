@@ -14,10 +14,9 @@
 class SqliteStatementCache {
 public:
     // Runs a shaped statement (never an unshaped one) whose clock values the caller has replaced
-    // by the time's text. False, with nothing run, when the shape
-    // has no plan (its translation or compilation fails): the caller runs the statement as it
-    // came, so that the error names the statement itself. Throws DbError with the engine's
-    // message when it fails.
+    // by the time's text. False, with nothing run, when the shape has no plan (its translation or
+    // compilation fails): the caller runs the statement as it came, so that the error names the
+    // statement itself. Throws DbError with the engine's message when it fails.
     bool run(sqlite3 *db, const StatementShape::Shaped &statement);
     // Fetches a shaped plain query in full; nothing when the shape has no plan or is conditional.
     std::optional<ResultSet> select(sqlite3 *db, const StatementShape::Shaped &statement);
