@@ -76,44 +76,48 @@ bool repeatsAName(const QStringList &columns) {
     return false;
 }
 
-} // namespace
-
-qsizetype Query::columnIndex(const QString &name) const {
-    // Statements read a row's columns mostly in the order the result has them, so the search
-    // starts after the column found last and goes round. Where names repeat, the first column
-    // of a name wins, so the search then starts at the first column. The exact spelling is
-    // preferred to another letter case.
-    const QStringList &columns = m_result.columns;
-    const qsizetype n = columns.size();
-    if (m_namesRepeat < 0)
-        m_namesRepeat = repeatsAName(columns) ? 1 : 0;
-    const size_t lookup = m_lookup++;
-    const auto found = [&](qsizetype c) {
-        // Bounded, in case a row is read with ever new lookups.
-        if (lookup < m_found.size())
-            m_found[lookup] = c;
-        else if (lookup == m_found.size() && m_found.size() < static_cast<size_t>(4 * n + 16))
-            m_found.push_back(c);
-        m_nextColumn = c + 1;
-        return c;
-    };
-    if (m_namesRepeat == 0 && lookup < m_found.size()) {
-        const qsizetype c = m_found[lookup];
-        if (c >= 0 && columns[c] == name)
-            return found(c);
-    }
-    const qsizetype start = m_namesRepeat == 0 && m_nextColumn < n ? m_nextColumn : 0;
+// The first column spelt exactly name, else the first named so in another letter case; -1 when
+// there is none.
+qsizetype search(const QStringList &columns, const QString &name) {
     qsizetype other = -1;
-    for (qsizetype k = 0; k < n; ++k) {
-        const qsizetype c = start + k < n ? start + k : start + k - n;
+    for (qsizetype c = 0; c < columns.size(); ++c) {
         if (!sameName(columns[c], name))
             continue;
         if (columns[c] == name)
-            return found(c);
+            return c;
         if (other < 0)
             other = c;
     }
-    return other < 0 ? other : found(other);
+    return other;
+}
+
+} // namespace
+
+qsizetype Query::columnIndex(const QString &name) const {
+    // Rows are read with the same lookups in the same order, mostly in column order: the column
+    // the same lookup found on the previous row, else the one after the column found last, is
+    // tried first. Where names repeat, the first column of a name must win, so no guess is taken.
+    const QStringList &columns = m_result.columns;
+    if (m_namesRepeat < 0)
+        m_namesRepeat = repeatsAName(columns) ? 1 : 0;
+    const size_t lookup = m_lookup++;
+    qsizetype c = -1;
+    if (m_namesRepeat == 0) {
+        const qsizetype guess = lookup < m_found.size() ? m_found[lookup] : m_nextColumn;
+        if (guess < columns.size() && columns[guess] == name)
+            c = guess;
+    }
+    if (c < 0)
+        c = search(columns, name);
+    if (c < 0)
+        return c;
+    // Bounded, in case a row is read with ever new lookups.
+    if (lookup < m_found.size())
+        m_found[lookup] = c;
+    else if (lookup == m_found.size() && m_found.size() < static_cast<size_t>(4 * columns.size() + 16))
+        m_found.push_back(c);
+    m_nextColumn = c + 1;
+    return c;
 }
 
 Field Query::fieldByName(const QString &name) const {

@@ -51,11 +51,11 @@ private:
     QStringList m_sql;
     QueryParams m_params;
     ResultSet m_result;
-    mutable qsizetype m_nextColumn = 0; // where the next lookup starts: after the last one found
-    mutable int m_namesRepeat = -1;     // whether two columns of m_result share a name; -1: not yet known
-    // Every row is read with the same lookups in the same order: the column the k-th lookup of a
-    // row found, tried first by the k-th lookup of the next row.
+    mutable int m_namesRepeat = -1; // whether two columns of m_result share a name; -1: not yet known
+    // The guesses: the column each lookup of the previous row found, and the column after the
+    // one found last.
     mutable std::vector<qsizetype> m_found;
+    mutable qsizetype m_nextColumn = 0;
     mutable size_t m_lookup = 0; // lookups made on the current row
     size_t m_row = 0;
     bool m_active = false;
