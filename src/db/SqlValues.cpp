@@ -1,10 +1,7 @@
 #include "db/SqlValues.h"
 
-#include "base/ClockText.h"
 #include "base/TextCut.h"
 #include "db/platform/SqlLiteral.h"
-
-#include <QTime>
 
 QString QuotedStr(const QString &value) {
     return sqlTextLiteral(sfg_WholeCharacters(value));
@@ -16,12 +13,4 @@ QString QuotedStrArray(const QStringList &xValues) {
     for (const QString &v : xValues)
         quoted << QuotedStr(v);
     return quoted.join(QStringLiteral(", "));
-}
-
-QString sfg_DateToStr(const QDate &date) {
-    return dateText(date);
-}
-
-QString sfg_TimeToStr(const QTime &time) {
-    return timeText(time);
 }

@@ -2,7 +2,6 @@
 
 #include "db/platform/FloatText.h"
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +14,3 @@ QString QuotedStr(const QString &value);
 
 // Each value quoted, joined by ", ": the literal list that follows IN / NOT IN.
 QString QuotedStrArray(const QStringList &xValues);
-
-// "yyyy/MM/dd" and "HH:mm:ss", the program's text formats for dates and times.
-QString sfg_DateToStr(const QDate &date);
-QString sfg_TimeToStr(const QTime &time);

@@ -1,7 +1,7 @@
 #include "estate/CommonSeed.h"
 
+#include "base/ClockText.h"
 #include "common/SysMachine.h"
-#include "db/SqlValues.h"
 #include "estate/SeedStamp.h"
 
 using namespace Qt::StringLiterals;
@@ -50,12 +50,12 @@ void seedVersions(Database &db, const QDate &today) {
                                 {u"Version"_s, sm_Version()},
                                 {u"Description"_s, u"Inter-Company: VIP Loyalty Service"_s},
                                 {u"LastPCName"_s, sm_GetPCName()},
-                                {u"Lastupd"_s, sfg_DateToStr(today)}});
+                                {u"Lastupd"_s, dateText(today)}});
     db.insert(u"vcVersions"_s, {{u"PgmName"_s, u"KorvanePOS"_s},
                                 {u"Version"_s, u"15.22.41"_s},
                                 {u"Description"_s, u"Point of Sale"_s},
                                 {u"LastPCName"_s, tillMacId(1)},
-                                {u"Lastupd"_s, sfg_DateToStr(today.addDays(-14))}});
+                                {u"Lastupd"_s, dateText(today.addDays(-14))}});
 }
 
 void seedMenu(Database &db) {

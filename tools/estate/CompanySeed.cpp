@@ -1,6 +1,6 @@
 #include "estate/CompanySeed.h"
 
-#include "db/SqlValues.h"
+#include "base/ClockText.h"
 #include "estate/EstateLayout.h"
 
 using namespace Qt::StringLiterals;
@@ -70,8 +70,8 @@ void seedPeriods(Database &db, const QDate &today) {
         const QDate from = first.addMonths(ap - 1);
         db.insert(u"SysAP"_s, {{u"CO"_s, kCompany},
                                {u"AP"_s, ap},
-                               {u"FromDate"_s, sfg_DateToStr(from)},
-                               {u"ToDate"_s, sfg_DateToStr(from.addMonths(1).addDays(-1))},
+                               {u"FromDate"_s, dateText(from)},
+                               {u"ToDate"_s, dateText(from.addMonths(1).addDays(-1))},
                                {u"APActive"_s, u"Y"_s},
                                {u"APOpen"_s, from.addMonths(1) > today.addMonths(-1) ? u"Y"_s : u"N"_s}});
     }

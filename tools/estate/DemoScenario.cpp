@@ -1,6 +1,6 @@
 #include "estate/DemoScenario.h"
 
-#include "db/SqlValues.h"
+#include "base/ClockText.h"
 #include "estate/MemberSeed.h"
 #include "estate/ReferenceSeed.h"
 #include "estate/SeedStamp.h"
@@ -67,9 +67,9 @@ void seedDemoStore(Database &db, const EstateOptions &options, int store, const 
     const int enrolled = options.members + 1;
     insertMember(db, Side::Store, store, enrolled, today);
     db.exec(u"UPDATE POSVIPMembers SET [CellNo] = ?, [DTODate] = ? WHERE [VIPNo] = ?"_s,
-            {u"083 555 0199"_s, sfg_DateToStr(today), memberNo(store, updatedMember(options.members))});
+            {u"083 555 0199"_s, dateText(today), memberNo(store, updatedMember(options.members))});
     db.exec(u"UPDATE POSVIPMembers SET [Status] = ?, [DTODate] = ? WHERE [VIPNo] = ?"_s,
-            {u"C"_s, sfg_DateToStr(today), memberNo(store, cancelledMember(options.members))});
+            {u"C"_s, dateText(today), memberNo(store, cancelledMember(options.members))});
     insertSale(db, Side::Store, store, 1, 3, today);
     insertDeviceNotice(db, store, 1, today);
     insertPointsRedemption(db, Side::Store, store, 1, 2, today);

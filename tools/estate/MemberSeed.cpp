@@ -1,6 +1,6 @@
 #include "estate/MemberSeed.h"
 
-#include "db/SqlValues.h"
+#include "base/ClockText.h"
 #include "estate/EstateLayout.h"
 #include "estate/SeedStamp.h"
 
@@ -41,7 +41,7 @@ void insertTransaction(Database &db, Side side, int store, qint64 vipNo, const Q
                        const QString &reference, const QString &drCr, int points) {
     db.insert(vipTable(side, u"Txan"_s), stamped({{u"CO"_s, kCompany},
                                                   {u"VIPNo"_s, vipNo},
-                                                  {u"TranDate"_s, sfg_DateToStr(date)},
+                                                  {u"TranDate"_s, dateText(date)},
                                                   {u"TxTp"_s, type},
                                                   {u"Details"_s, details},
                                                   {u"DocNo"_s, docNo},
@@ -66,7 +66,7 @@ void insertDocument(Database &db, Side side, int store, qint64 vipNo, const QStr
                                           {u"SourceBranch"_s, storeBranch(store)},
                                           {u"TxTp"_s, type},
                                           {u"DocNo"_s, docNo},
-                                          {u"TranDate"_s, sfg_DateToStr(date)},
+                                          {u"TranDate"_s, dateText(date)},
                                           {u"TotCostExcl"_s, costExcl},
                                           {u"TotCostIncl"_s, costIncl},
                                           {u"DocTotalExcl"_s, excl},
@@ -94,7 +94,7 @@ void insertStockDocument(Database &db, int store, int member, const QString &doc
                      {u"TillNo"_s, u"01"_s},
                      {u"DocNo"_s, docNo},
                      {u"Account"_s, QString::number(vipNo)},
-                     {u"TranDate"_s, sfg_DateToStr(date)}};
+                     {u"TranDate"_s, dateText(date)}};
     db.insert(u"DOCHeader"_s, stamped(key + Row{{u"TranTime"_s, time},
                                                 {u"Name"_s, p.title + u" "_s + p.first + u" "_s + p.last},
                                                 {u"Reference"_s, u"Loyalty item redemption"_s},
@@ -188,8 +188,8 @@ void insertMember(Database &db, Side side, int store, int member, const QDate &j
              {u"Telephone"_s, u""_s},
              {u"EMail"_s, (p.first + u"."_s + p.last).toLower().remove(QLatin1Char('\'')) +
                               QString::number(vipNo) + u"@mail.example"_s},
-             {u"DateJoined"_s, sfg_DateToStr(joinedOn)},
-             {u"BirthDate"_s, sfg_DateToStr(born)},
+             {u"DateJoined"_s, dateText(joinedOn)},
+             {u"BirthDate"_s, dateText(born)},
              {u"IDNo"_s, born.toString(u"yyMMdd"_s) +
                              QStringLiteral("%1").arg(vipNo % 100000, 5, 10, QLatin1Char('0')) + u"08"_s},
              {u"Gender"_s, p.gender},

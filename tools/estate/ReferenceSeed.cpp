@@ -1,6 +1,6 @@
 #include "estate/ReferenceSeed.h"
 
-#include "db/SqlValues.h"
+#include "base/ClockText.h"
 #include "estate/EstateLayout.h"
 #include "estate/SeedStamp.h"
 
@@ -184,8 +184,8 @@ void seedRewardSchemes(Database &db, const QList<int> &stores, bool withNewest, 
             const Row key = {
                 {u"CO"_s, kCompany}, {u"Branch"_s, storeBranch(store)}, {u"VIPRewardCode"_s, s.code}};
             db.insert(u"POSVIPRewardHdr"_s, stamped(key + Row{{u"Description"_s, s.description},
-                                                              {u"FromDate"_s, sfg_DateToStr(s.from)},
-                                                              {u"ToDate"_s, sfg_DateToStr(s.to)},
+                                                              {u"FromDate"_s, dateText(s.from)},
+                                                              {u"ToDate"_s, dateText(s.to)},
                                                               {u"VRType"_s, s.type},
                                                               {u"Source"_s, u"HQ"_s}},
                                                     stamp));

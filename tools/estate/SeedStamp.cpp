@@ -1,16 +1,16 @@
 #include "estate/SeedStamp.h"
 
-#include "db/SqlValues.h"
+#include "base/ClockText.h"
 #include "estate/EstateLayout.h"
 
 namespace estate {
 
 Stamp headOfficeStamp(const QDate &date, const QString &time) {
-    return {sfg_DateToStr(date), time, QStringLiteral("ADMIN"), QStringLiteral("HQ-SRV01")};
+    return {dateText(date), time, QStringLiteral("ADMIN"), QStringLiteral("HQ-SRV01")};
 }
 
 Stamp tillStamp(int store, const QDate &date, const QString &time) {
-    return {sfg_DateToStr(date), time, QStringLiteral("TILL01"), tillMacId(store)};
+    return {dateText(date), time, QStringLiteral("TILL01"), tillMacId(store)};
 }
 
 QString tillMacId(int store) {

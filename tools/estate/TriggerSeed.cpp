@@ -1,6 +1,6 @@
 #include "estate/TriggerSeed.h"
 
-#include "db/SqlValues.h"
+#include "base/ClockText.h"
 #include "estate/EstateLayout.h"
 
 #include <QTime>
@@ -25,7 +25,7 @@ void insertTrigger(Database &db, int store, const TriggerKeys &k, const Stamp &b
                              {u"Text2"_s, u""_s},
                              {u"Text3"_s, u""_s},
                              {u"CreateDate"_s, by.date},
-                             {u"CreateTime"_s, sfg_TimeToStr(QTime::currentTime())},
+                             {u"CreateTime"_s, timeText(QTime::currentTime())},
                              {u"CreateUser"_s, by.user},
                              {u"CreateMacID"_s, by.macId},
                              {u"ProcessDate"_s, u""_s},
