@@ -49,6 +49,27 @@ bool endedWithin(QProcess &xProcess, int xMs) {
     return false;
 }
 
+// What a stop signal sent to the service during a wait did.
+struct StopDuringWait {
+    QByteArray out;     // the output up to the line that announces the wait
+    bool ended = false; // whether the program ended by itself within the limit
+    qint64 afterMs = 0; // how long after the signal the program had ended (or was killed)
+};
+
+// Reads the started service's output until xMarker, the line before the wait, gives it half a
+// second to be inside the wait, sends SIGTERM and waits up to xLimitMs for the program to end.
+StopDuringWait stopDuringWait(QProcess &xProcess, const char *xMarker, int xLimitMs) {
+    StopDuringWait stop;
+    stop.out = readUntil(xProcess, xMarker);
+    QThread::msleep(500);
+    QElapsedTimer timer;
+    timer.start();
+    xProcess.terminate();
+    stop.ended = endedWithin(xProcess, xLimitMs);
+    stop.afterMs = timer.elapsed();
+    return stop;
+}
+
 // Runs the built service binary headless over an embedded estate made here from schema/sqlite.
 class HeadlessBinaryTest : public ServiceEstateTest {
 protected:
@@ -181,17 +202,12 @@ TEST_F(HeadlessBinaryTest, TerminationSignalDuringAHungConnectEndsTheProgramAtOn
     QProcess process;
     process.start(QStringLiteral(KORVANE_SERVICE_BINARY), headless({}));
     ASSERT_TRUE(process.waitForStarted());
-    const QByteArray out = readUntil(process, "Local Database : Store01");
-    ASSERT_TRUE(out.contains("Local Database : Store01")) << out.toStdString();
-    QThread::msleep(500);
-    QElapsedTimer timer;
-    timer.start();
-    process.terminate();
-    const bool ended = endedWithin(process, 5000);
+    const StopDuringWait stop = stopDuringWait(process, "Local Database : Store01", 5000);
     close(silent);
-    EXPECT_TRUE(ended) << "still connecting 5 s after SIGTERM";
-    EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_FALSE(out.contains("CONNECTED")) << out.toStdString();
+    ASSERT_TRUE(stop.out.contains("Local Database : Store01")) << stop.out.toStdString();
+    EXPECT_TRUE(stop.ended) << "still connecting 5 s after SIGTERM";
+    EXPECT_LT(stop.afterMs, 5000);
+    EXPECT_FALSE(stop.out.contains("CONNECTED")) << stop.out.toStdString();
 }
 
 // A statement waiting for a database that does not answer (here a store another writer keeps
@@ -219,16 +235,13 @@ TEST(HeadlessBinaryWaitTest, TerminationSignalDuringALongWaitForTheDatabaseEndsT
         QStringLiteral(KORVANE_SERVICE_BINARY),
         {QStringLiteral("--headless"), QStringLiteral("--ini"), ini, QStringLiteral("--home"), dir.path()});
     ASSERT_TRUE(process.waitForStarted());
-    const QByteArray out = readUntil(process, "[VIPNOSUCH] - Transaction Type NOT catered for");
-    ASSERT_TRUE(out.contains("[VIPNOSUCH] - Transaction Type NOT catered for")) << out.toStdString();
-    QThread::msleep(500);
-    QElapsedTimer timer;
-    timer.start();
-    process.terminate();
-    const bool ended = endedWithin(process, 15000);
+    const StopDuringWait stop =
+        stopDuringWait(process, "[VIPNOSUCH] - Transaction Type NOT catered for", 15000);
     writer.exec(QStringLiteral("ROLLBACK"));
-    EXPECT_TRUE(ended) << "still waiting 15 s after SIGTERM";
-    EXPECT_LT(timer.elapsed(), 10000);
+    ASSERT_TRUE(stop.out.contains("[VIPNOSUCH] - Transaction Type NOT catered for"))
+        << stop.out.toStdString();
+    EXPECT_TRUE(stop.ended) << "still waiting 15 s after SIGTERM";
+    EXPECT_LT(stop.afterMs, 10000);
     EXPECT_EQ(estate::scalar(store, QStringLiteral("SELECT Status FROM SVRTrig WHERE TxTp = 'VIPNOSUCH'"))
                   .toString(),
               QStringLiteral("0"));
