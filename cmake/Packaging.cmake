@@ -7,6 +7,8 @@ include(GNUInstallDirs)
 set(KORVANE_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS morvelintaxis korvane-estate RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where src/app/WindowModule.cpp looks for the window module, from the executable's folder.
+install(TARGETS morvelintaxis-window LIBRARY DESTINATION lib/korvane)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/schema/sqlite ${CMAKE_SOURCE_DIR}/schema/sqlserver
         DESTINATION ${CMAKE_INSTALL_DATADIR}/korvane)
 

@@ -8,8 +8,10 @@
 #include "support/ServiceRun.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -261,6 +263,31 @@ TEST_F(HeadlessBinaryTest, LockedCommonDatabaseAtStartUpIsReportedAsLocked) {
     EXPECT_TRUE(r.err.contains("database is locked")) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("! <- [") && r.out.contains("vcVersions: database is locked"))
         << r.out.toStdString();
+}
+
+// The window is a module of its own: the window opens from it, and the service runs headless
+// where the module is missing.
+TEST_F(HeadlessBinaryTest, TheWindowOpensFromItsModuleAndTheHeadlessServiceRunsWithoutIt) {
+    addService({.co = "001", .branch = "002", .storeDb = "store1.db", .hqDb = "hq.db", .interval = 30});
+    const QString home = dir.filePath("home");
+    const QString shot = dir.filePath("window.png");
+
+    Run r = run({"--ini", gIniFile, "--home", home, "--screenshot", shot});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_GT(QFileInfo(shot).size(), 0);
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath("alone"));
+    const QString alone = dir.filePath("alone/morvelintaxis");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_SERVICE_BINARY), alone));
+    r = runService(headless({"--passes", "0"}), 60000, alone);
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Services found : 1")) << r.out.toStdString();
+
+    r = runService({"--ini", gIniFile, "--home", home, "--passes", "0"}, 60000, alone);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith("morvelintaxis: Cannot open the window: morvelintaxis-window.so is neither in "))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("--headless")) << r.err.toStdString();
 }
 
 TEST_F(HeadlessBinaryTest, HelpVersionAndRefusedOptions) {

@@ -54,6 +54,7 @@ dpkg-deb -x "$DEB" "$ROOT"
 for program in usr/bin/morvelintaxis usr/bin/korvane-estate; do
     [ -x "$ROOT/$program" ] || fail "$program missing or not executable"
 done
+[ -f "$ROOT/usr/lib/korvane/morvelintaxis-window.so" ] || fail "the window module is missing"
 SOURCE=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$BUILD/CMakeCache.txt")
 for schema in sqlite/common.sql sqlite/korvane.sql sqlserver/common.sql sqlserver/korvane.sql; do
     cmp -s "$SOURCE/schema/$schema" "$ROOT/usr/share/korvane/$schema" || fail "usr/share/korvane/$schema differs"
@@ -137,6 +138,13 @@ for branch in 001 002; do
     grep -q "Service 01/$branch : Store DB \[SQLite " "$SCRATCH/check.out" || fail "configuration check: no service 01/$branch"
 done
 [ "$failures" -eq 0 ] || { echo "--- configuration check output:"; cat "$SCRATCH/check.out"; }
+
+# The window comes from its installed module (no display: the offscreen platform), and closes
+# after start-up.
+status=0
+QT_QPA_PLATFORM=offscreen "$ROOT/usr/bin/morvelintaxis" --ini "$ESTATE/Korvane.ini" --home "$SCRATCH/window" \
+    --passes 0 >"$SCRATCH/window.out" 2>"$SCRATCH/window.err" || status=$?
+[ "$status" -eq 0 ] || fail "the packaged window: exit $status: $(cat "$SCRATCH/window.err")"
 
 echo "package test: $failures failed"
 [ "$failures" -eq 0 ]

@@ -14,9 +14,11 @@ struct ServiceRun {
     QString err;
 };
 
-inline ServiceRun runService(const QStringList &arguments, int timeoutMs = 60000) {
+// program: another copy of the binary to run.
+inline ServiceRun runService(const QStringList &arguments, int timeoutMs = 60000,
+                             const QString &program = QStringLiteral(KORVANE_SERVICE_BINARY)) {
     QProcess process;
-    process.setProgram(QStringLiteral(KORVANE_SERVICE_BINARY));
+    process.setProgram(program);
     process.setArguments(arguments);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KORVANE_INI"));

@@ -1,11 +1,10 @@
 #include "app/console/ConsoleHost.h"
 
+#include "app/ProgramOutput.h"
 #include "base/SysServerUtils.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-
-#include <cstdio>
 
 namespace {
 
@@ -24,9 +23,7 @@ bool ConsoleHost::setLogFile(const QString &logFile) {
 }
 
 void ConsoleHost::appendLogLine(const QString &line) {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fflush(stdout);
+    writeText(stdout, line + QLatin1Char('\n'));
     m_log.append(line);
 }
 

@@ -1,6 +1,7 @@
 #include "app/console/FailedTriggers.h"
 
 #include "app/MAIN000.h"
+#include "app/ProgramOutput.h"
 #include "app/ServiceScope.h"
 #include "app/console/ConsoleHost.h"
 #include "base/SysGlobals.h"
@@ -21,9 +22,7 @@
 namespace {
 
 void printLine(std::FILE *stream, const QString &text) {
-    const QByteArray bytes = text.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    writeText(stream, text + QLatin1Char('\n'));
 }
 
 struct FailedTrigger {

@@ -2,6 +2,7 @@
 
 #include "app/DisplayText.h"
 #include "app/MAIN000.h"
+#include "app/ProgramOutput.h"
 #include "app/ServiceScope.h"
 #include "app/StopSignals.h"
 #include "app/console/ConsoleHost.h"
@@ -10,15 +11,12 @@
 
 #include <QStringList>
 
-#include <cstdio>
 #include <exception>
 
 namespace {
 
 void printError(const QString &text) {
-    const QByteArray bytes = "morvelintaxis: " + crAsLineBreaks(text).toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
+    writeText(stderr, QStringLiteral("morvelintaxis: ") + crAsLineBreaks(text) + QLatin1Char('\n'));
 }
 
 QString describeDatabase(const QString &connector, const QString &host, const QString &database) {
