@@ -227,6 +227,27 @@ TEST_F(TsqlDialectTest, UnknownConstructsFailNamingTheStatement) {
     }
 }
 
+// An unterminated literal runs to the end of the batch, so it is found after the statements before
+// it have been read: outside a transaction none of them may have run, inside one all roll back.
+TEST_F(TsqlDialectTest, ABatchThatCannotBeReadWholeChangesNothing) {
+    const QString batch = QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', '1') ;\n"
+                                         "INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', '2) ;");
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "outside a transaction");
+        if (inTransaction)
+            conn().startTransaction();
+        try {
+            conn().executeBatch(batch);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.message().startsWith("Unterminated quoted literal")) << e.message().toStdString();
+        }
+        if (inTransaction)
+            conn().rollback();
+        EXPECT_EQ(estate::scalar(db, QStringLiteral("SELECT COUNT(*) FROM POSVIPStores")).toInt(), 0);
+    }
+}
+
 TEST_F(TsqlDialectTest, CommentsAndSchemaPrefixesAreHarmless) {
     conn().executeBatch(
         QStringLiteral("-- a comment; with a semicolon\n"

@@ -131,14 +131,19 @@ void SqliteBackend::executeBatch(const QString &text) {
         runOwn(m_beginImmediate, QStringLiteral("BEGIN IMMEDIATE"));
         m_beginPending = false;
     }
+    StatementShape::BatchReader reader(text);
+    // Outside a transaction every statement commits as it runs; as on SQL Server, none may run
+    // from a batch that cannot be read whole.
+    if (sqlite3_get_autocommit(m_handle))
+        reader.checkWhole();
     StatementClock clock;
-    for (StatementShape::Shaped &statement : StatementShape::splitBatch(text)) {
-        if (statement.shaped) {
-            clock.fill(statement);
-            if (m_cache.run(m_handle, statement))
+    while (StatementShape::Shaped *statement = reader.next()) {
+        if (statement->shaped) {
+            clock.fill(*statement);
+            if (m_cache.run(m_handle, *statement))
                 continue;
         }
-        run(TsqlDialect::translate(statement.text.toString(), clock.now()));
+        run(TsqlDialect::translate(statement->text.toString(), clock.now()));
     }
 }
 

@@ -37,11 +37,13 @@ bool isWholeNumber(QStringView text) {
     return true;
 }
 
-// Tokens [from, to) of one statement.
-Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
-    Shaped s;
+// Shapes the tokens [from, to) of one statement into s, whose storage is reused.
+void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
     s.text = TsqlTokens::span(t, from, to);
+    s.shaped = false;
+    s.key.resize(0);
     s.key.reserve(s.text.size());
+    s.values.clear();
     // Depths of the SELECTs whose column list is still open (until their FROM).
     std::vector<int> selectLists;
     int depth = 0;
@@ -62,7 +64,7 @@ Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
             continue;
         case Token::Punct:
             if (tok.isPunct(u'?') || tok.isPunct(u':') || tok.isPunct(u';'))
-                return Shaped{s.text, false, {}, {}};
+                return;
             if (tok.isPunct(u'('))
                 ++depth;
             else if (tok.isPunct(u')')) {
@@ -78,12 +80,12 @@ Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
                     const size_t open = TsqlTokens::nextSolid(t, i + 1);
                     const size_t close = open < to ? TsqlTokens::nextSolid(t, open + 1) : to;
                     if (close >= to || !t[open].isPunct(u'(') || !t[close].isPunct(u')'))
-                        return Shaped{s.text, false, {}, {}};
+                        return;
                     last = close;
                 }
                 const size_t after = TsqlTokens::nextSolid(t, last + 1);
                 if (!selectLists.empty() && (after >= to || !t[after].isWord("AS")))
-                    return Shaped{s.text, false, {}, {}};
+                    return;
                 lift(i, last, Value{Value::Now, {}, 0});
                 previous = &t[last];
                 i = last;
@@ -118,32 +120,33 @@ Shaped shape(const std::vector<Token> &t, size_t from, size_t to) {
     }
     s.key += TsqlTokens::span(t, copied, to);
     s.shaped = true;
-    return s;
 }
 
 } // namespace
 
-std::vector<Shaped> splitBatch(QStringView batch) {
-    const std::vector<Token> tokens = TsqlTokens::tokenize(batch);
-    std::vector<Shaped> out;
-    size_t start = 0;
-    bool solid = false;
-    for (size_t i = 0; i <= tokens.size(); ++i) {
-        if (i < tokens.size() && !tokens[i].isPunct(u';')) {
-            solid = solid || (tokens[i].kind != Token::Space && tokens[i].kind != Token::Comment);
-            continue;
+Shaped *BatchReader::next() {
+    while (m_pos < m_batch.size()) {
+        m_pos = TsqlTokens::tokenizeStatement(m_batch, m_pos, m_tokens);
+        size_t end = m_tokens.size();
+        if (end > 0 && m_tokens.back().isPunct(u';'))
+            --end;
+        if (TsqlTokens::nextSolid(m_tokens, 0) < end) {
+            shape(m_tokens, 0, end, m_statement);
+            return &m_statement;
         }
-        if (solid)
-            out.push_back(shape(tokens, start, i));
-        start = i + 1;
-        solid = false;
     }
-    return out;
+    return nullptr;
+}
+
+void BatchReader::checkWhole() const {
+    TsqlTokens::tokenize(m_batch);
 }
 
 Shaped single(QStringView text) {
     const std::vector<Token> tokens = TsqlTokens::tokenize(text);
-    return shape(tokens, 0, tokens.size());
+    Shaped s;
+    shape(tokens, 0, tokens.size(), s);
+    return s;
 }
 
 } // namespace StatementShape

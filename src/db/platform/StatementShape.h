@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/platform/TsqlTokens.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -32,9 +34,28 @@ struct Shaped {
     std::vector<Value> values; // the lifted values, in order
 };
 
-// Splits a batch on ";" outside literals, names and comments, as TsqlDialect::splitBatch does,
-// and shapes each statement. The views point into batch.
-std::vector<Shaped> splitBatch(QStringView batch);
+// Reads a batch statement by statement: splits it on ";" outside literals, names and comments,
+// as TsqlDialect::splitBatch does, and shapes each statement. Views point into the batch; a batch
+// of any length is read in the space of its longest statement.
+class BatchReader {
+public:
+    explicit BatchReader(QStringView batch) : m_batch(batch) {}
+
+    // The next statement that is not blank, or nullptr after the last; valid until the next call.
+    // Throws DbError on an unterminated literal or name. Such a one runs to the end of the batch,
+    // so the statements before it have been read by then: where none of them may run unless the
+    // whole batch can be read, call checkWhole() first.
+    Shaped *next();
+
+    // Throws as next() would, for the batch from its start.
+    void checkWhole() const;
+
+private:
+    QStringView m_batch;
+    qsizetype m_pos = 0;
+    std::vector<TsqlTokens::Token> m_tokens;
+    Shaped m_statement;
+};
 
 // Shapes text as one statement (a ";" in it leaves it unshaped).
 Shaped single(QStringView text);

@@ -39,68 +39,82 @@ inline bool isSpace(QChar c) {
     return c.unicode() < 128 ? kAscii[c.unicode()] == SpaceChar : c.isSpace();
 }
 
+// The token of s that starts at i; i moves past it.
+inline Token nextToken(QStringView s, qsizetype &i) {
+    const qsizetype n = s.size();
+    const QChar c = s[i];
+    const qsizetype start = i;
+    Token::Kind kind = Token::Punct;
+    // Words and blanks first: they are most of every statement.
+    if (isWordChar(c)) {
+        kind = Token::Word;
+        do
+            ++i;
+        while (i < n && isWordChar(s[i]));
+    } else if (isSpace(c)) {
+        kind = Token::Space;
+        do
+            ++i;
+        while (i < n && isSpace(s[i]));
+    } else if (c == u'\'') {
+        kind = Token::Literal;
+        ++i;
+        for (;;) {
+            const qsizetype quote = findChar(s, i, u'\'');
+            if (quote < 0)
+                throw DbError(QStringLiteral("Unterminated quoted literal in statement: %1").arg(s));
+            i = quote + 1;
+            if (i < n && s[i] == u'\'') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+    } else if (c == u'[') {
+        kind = Token::Name;
+        const qsizetype close = findChar(s, i, u']');
+        if (close < 0)
+            throw DbError(QStringLiteral("Unterminated bracketed name in statement: %1").arg(s));
+        i = close + 1;
+    } else if (c == u'"') {
+        kind = Token::Name;
+        const qsizetype close = findChar(s, i + 1, u'"');
+        if (close < 0)
+            throw DbError(QStringLiteral("Unterminated quoted name in statement: %1").arg(s));
+        i = close + 1;
+    } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
+        kind = Token::Comment;
+        while (i < n && s[i] != u'\n')
+            ++i;
+    } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
+        kind = Token::Comment;
+        const qsizetype close = s.indexOf(u"*/", i + 2);
+        i = close < 0 ? n : close + 2;
+    } else {
+        ++i;
+    }
+    return {kind, s.sliced(start, i - start)};
+}
+
 } // namespace
 
 std::vector<Token> tokenize(QStringView s) {
     std::vector<Token> out;
     out.reserve(static_cast<size_t>(s.size() / 4 + 1));
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        const qsizetype start = i;
-        Token::Kind kind = Token::Punct;
-        // Words and blanks first: they are most of every statement.
-        if (isWordChar(c)) {
-            kind = Token::Word;
-            do
-                ++i;
-            while (i < n && isWordChar(s[i]));
-        } else if (isSpace(c)) {
-            kind = Token::Space;
-            do
-                ++i;
-            while (i < n && isSpace(s[i]));
-        } else if (c == u'\'') {
-            kind = Token::Literal;
-            ++i;
-            for (;;) {
-                const qsizetype quote = findChar(s, i, u'\'');
-                if (quote < 0)
-                    throw DbError(QStringLiteral("Unterminated quoted literal in statement: %1").arg(s));
-                i = quote + 1;
-                if (i < n && s[i] == u'\'') {
-                    ++i;
-                    continue;
-                }
-                break;
-            }
-        } else if (c == u'[') {
-            kind = Token::Name;
-            const qsizetype close = findChar(s, i, u']');
-            if (close < 0)
-                throw DbError(QStringLiteral("Unterminated bracketed name in statement: %1").arg(s));
-            i = close + 1;
-        } else if (c == u'"') {
-            kind = Token::Name;
-            const qsizetype close = findChar(s, i + 1, u'"');
-            if (close < 0)
-                throw DbError(QStringLiteral("Unterminated quoted name in statement: %1").arg(s));
-            i = close + 1;
-        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            kind = Token::Comment;
-            while (i < n && s[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            kind = Token::Comment;
-            const qsizetype close = s.indexOf(u"*/", i + 2);
-            i = close < 0 ? n : close + 2;
-        } else {
-            ++i;
-        }
-        out.push_back({kind, s.sliced(start, i - start)});
-    }
+    for (qsizetype i = 0; i < s.size();)
+        out.push_back(nextToken(s, i));
     return out;
+}
+
+qsizetype tokenizeStatement(QStringView text, qsizetype from, std::vector<Token> &out) {
+    out.clear();
+    qsizetype i = from;
+    while (i < text.size()) {
+        out.push_back(nextToken(text, i));
+        if (out.back().isPunct(u';'))
+            break;
+    }
+    return i;
 }
 
 size_t nextSolid(const std::vector<Token> &t, size_t i) {
