@@ -4,7 +4,14 @@
 #include "db/platform/SqlLiteral.h"
 
 QString QuotedStr(const QString &value) {
-    return sqlTextLiteral(sfg_WholeCharacters(value));
+    QString out;
+    appendQuotedStr(out, value);
+    return out;
+}
+
+void appendQuotedStr(QString &out, const QString &value) {
+    // Only text beyond ASCII can hold half a surrogate pair.
+    appendTextLiteral(out, QtPrivate::isAscii(value) ? value : sfg_WholeCharacters(value));
 }
 
 QString QuotedStrArray(const QStringList &xValues) {

@@ -11,6 +11,8 @@
 // non-ASCII character (Zoë -> N'Zoë'), so SQL Server keeps it whatever the database's code page.
 // Half a surrogate pair becomes U+FFFD, so that no statement carries one.
 QString QuotedStr(const QString &value);
+// The same literal, appended to out.
+void appendQuotedStr(QString &out, const QString &value);
 
 // Each value quoted, joined by ", ": the literal list that follows IN / NOT IN.
 QString QuotedStrArray(const QStringList &xValues);

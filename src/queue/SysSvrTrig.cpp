@@ -34,27 +34,28 @@ bool svrtrig_Validation() {
 }
 
 void svrtrig_Create_SQL() {
-    QStringList values{QStringLiteral("0"), svr_CO,           svr_Branch,    svr_TxTp,    svr_StockCode,
-                       svr_LinkCode,        svr_Description1, svr_PriceCode, svr_Account, svr_SubAccount,
-                       svr_DocNo,           svr_Text1,        svr_Text2,     svr_Text3,   sfg_Date(0),
-                       sfg_Time(),          gUserCode,        gPCName};
+    static const QString head = QStringLiteral(
+        "INSERT INTO SVRTrig ( "
+        "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], "
+        "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], "
+        "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], "
+        "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse] ) VALUES ( ");
+    const QString values[] = {QStringLiteral("0"), svr_CO,           svr_Branch,    svr_TxTp,    svr_StockCode,
+                              svr_LinkCode,        svr_Description1, svr_PriceCode, svr_Account, svr_SubAccount,
+                              svr_DocNo,           svr_Text1,        svr_Text2,     svr_Text3,   sfg_Date(0),
+                              sfg_Time(),          gUserCode,        gPCName};
     // ProcessDate through APIResponse start empty.
-    for (int i = 0; i < 10; ++i)
-        values << QString();
-    svr_ReturnSQL =
-        QStringLiteral("INSERT INTO SVRTrig ( ") +
-        QStringLiteral(
-            "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], ") +
-        QStringLiteral(
-            "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], ") +
-        QStringLiteral(
-            "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], ") +
-        QStringLiteral("[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse]") +
-        QStringLiteral(" ) VALUES ( ");
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        svr_ReturnSQL += QuotedStr(values[i]);
-        svr_ReturnSQL += QLatin1Char(i + 1 < values.size() ? ',' : ')');
+    constexpr int EmptyValues = 10;
+    QString &sql = svr_ReturnSQL;
+    sql.resize(0);
+    sql.reserve(head.size() + 256);
+    sql += head;
+    for (const QString &value : values) {
+        appendQuotedStr(sql, value);
+        sql += QLatin1Char(',');
     }
+    for (int i = 0; i < EmptyValues; ++i)
+        sql += i + 1 < EmptyValues ? QLatin1String("'',") : QLatin1String("'')");
 }
 
 bool svrtrig_Write_Trigger() {

@@ -34,15 +34,20 @@ qsizetype skipPast(const QString &sql, qsizetype i, const QString &mark) {
 } // namespace
 
 QString sqlTextLiteral(const QString &text) {
-    // Every value of every statement passes here: one scan, one allocation.
+    QString out;
+    appendTextLiteral(out, text);
+    return out;
+}
+
+void appendTextLiteral(QString &out, QStringView text) {
+    // Every value of every statement passes here: one scan, at most one allocation.
     bool ascii = true;
     qsizetype quotes = 0;
     for (QChar c : text) {
         ascii = ascii && c.unicode() < 0x80;
         quotes += c == QLatin1Char('\'') ? 1 : 0;
     }
-    QString out;
-    out.reserve(text.size() + quotes + 3);
+    out.reserve(out.size() + text.size() + quotes + 3);
     if (!ascii)
         out += QLatin1Char('N');
     out += QLatin1Char('\'');
@@ -56,7 +61,6 @@ QString sqlTextLiteral(const QString &text) {
         }
     }
     out += QLatin1Char('\'');
-    return out;
 }
 
 QString sqlValueLiteral(const QVariant &value) {

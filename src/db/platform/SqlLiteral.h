@@ -10,6 +10,8 @@
 // 'text' with every inner quote doubled; N'text' when the text holds any non-ASCII character, so
 // that SQL Server keeps every character whatever the database's code page.
 QString sqlTextLiteral(const QString &text);
+// The same literal, appended to out.
+void appendTextLiteral(QString &out, QStringView text);
 
 // The literal of a parameter value: text as above, whole numbers in decimal, decimals in plain
 // fixed-point, NULL for a null value. Throws DbError for any other type.
