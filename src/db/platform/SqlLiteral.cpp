@@ -3,6 +3,8 @@
 #include "db/platform/DbError.h"
 #include "db/platform/FloatText.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isNameChar(QChar c) {
@@ -40,27 +42,29 @@ QString sqlTextLiteral(const QString &text) {
 }
 
 void appendTextLiteral(QString &out, QStringView text) {
-    // Every value of every statement passes here: one scan, at most one allocation.
+    // Every value of every statement passes here: one scan, then the literal written in place.
     bool ascii = true;
     qsizetype quotes = 0;
     for (QChar c : text) {
         ascii = ascii && c.unicode() < 0x80;
         quotes += c == QLatin1Char('\'') ? 1 : 0;
     }
-    out.reserve(out.size() + text.size() + quotes + 3);
+    const qsizetype start = out.size();
+    out.resize(start + (ascii ? 0 : 1) + text.size() + quotes + 2);
+    QChar *p = out.data() + start;
     if (!ascii)
-        out += QLatin1Char('N');
-    out += QLatin1Char('\'');
+        *p++ = QLatin1Char('N');
+    *p++ = QLatin1Char('\'');
     if (quotes == 0) {
-        out += text;
+        p = std::copy(text.begin(), text.end(), p);
     } else {
         for (QChar c : text) {
-            out += c;
+            *p++ = c;
             if (c == QLatin1Char('\''))
-                out += c;
+                *p++ = c;
         }
     }
-    out += QLatin1Char('\'');
+    *p = QLatin1Char('\'');
 }
 
 QString sqlValueLiteral(const QVariant &value) {

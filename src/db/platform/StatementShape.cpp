@@ -2,7 +2,7 @@
 
 #include "db/platform/TsqlTokens.h"
 
-#include <string_view>
+#include <algorithm>
 
 namespace StatementShape {
 namespace {
@@ -20,9 +20,15 @@ bool isKeyword(const Token &t, std::initializer_list<QLatin1String> words) {
 
 // A literal after one of these is a value in an expression, never a name.
 bool opensValue(const Token &t) {
-    if (t.kind == Token::Punct)
-        return std::u16string_view(u"=<>(,+-*/%|").find(t.text.front().unicode()) !=
-               std::u16string_view::npos;
+    if (t.kind == Token::Punct) {
+        switch (t.text.front().unicode()) {
+        case u'=': case u'<': case u'>': case u'(': case u',': case u'+': case u'-': case u'*': case u'/':
+        case u'%': case u'|':
+            return true;
+        default:
+            return false;
+        }
+    }
     return isKeyword(t,
                      {QLatin1String("LIKE"), QLatin1String("AND"), QLatin1String("OR"), QLatin1String("THEN"),
                       QLatin1String("ELSE"), QLatin1String("WHEN"), QLatin1String("BETWEEN")});
@@ -41,17 +47,24 @@ bool isWholeNumber(QStringView text) {
 void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
     s.text = TsqlTokens::span(t, from, to);
     s.shaped = false;
-    s.key.resize(0);
-    s.key.reserve(s.text.size());
     s.values.clear();
+    // A lifted value is never shorter than its "?": the key fits in the text's length, and is
+    // written straight into storage that the next statement reuses.
+    s.key.resize(s.text.size());
+    QChar *const keyStart = s.key.data();
+    QChar *key = keyStart;
+    const auto put = [&key](QStringView part) {
+        std::copy(part.begin(), part.end(), key);
+        key += part.size();
+    };
     // Depths of the SELECTs whose column list is still open (until their FROM).
     std::vector<int> selectLists;
     int depth = 0;
     const Token *previous = nullptr; // the last solid token
     size_t copied = from;            // tokens before this one are in the key
     const auto lift = [&](size_t first, size_t last, Value value) {
-        s.key += TsqlTokens::span(t, copied, first);
-        s.key += QLatin1Char('?');
+        put(TsqlTokens::span(t, copied, first));
+        *key++ = QLatin1Char('?');
         s.values.push_back(value);
         copied = last + 1;
     };
@@ -118,7 +131,8 @@ void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
         }
         previous = &tok;
     }
-    s.key += TsqlTokens::span(t, copied, to);
+    put(TsqlTokens::span(t, copied, to));
+    s.key.resize(key - keyStart);
     s.shaped = true;
 }
 
