@@ -5,11 +5,12 @@
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 namespace {
@@ -24,25 +25,90 @@ QString decimalText(const Field &xField, const QString &xColumn) {
     return sfg_FloatToStr(d);
 }
 
+// Where the values a statement has written so far stand in its text, by column.
+struct TWrittenValue {
+    const QString *column;
+    qsizetype from;
+    qsizetype size;
+};
+using TWrittenValues = std::vector<TWrittenValue>;
+
+// Appends the value of xColumn: copied from where the statement wrote it before, when it did.
+void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf, TWrittenValues *xWritten) {
+    if (xWritten) {
+        for (const TWrittenValue &value : *xWritten)
+            if (*value.column == xColumn) {
+                // Reserved first, so the text it is copied from stays where it is.
+                out.reserve(out.size() + value.size);
+                out.append(out.constData() + value.from, value.size);
+                return;
+            }
+    }
+    const qsizetype from = out.size();
+    xValueOf(out, xColumn);
+    if (xWritten)
+        xWritten->push_back({&xColumn, from, out.size() - from});
+}
+
+// "[c1] = v1,[c2] = v2,..."
+void appendAssignments(QString &out, const QStringList &xColumns, const TVipValueOf &xValueOf,
+                       TWrittenValues *xWritten) {
+    bool first = true;
+    for (const QString &column : xColumns) {
+        if (!std::exchange(first, false))
+            out += QLatin1Char(',');
+        out += QLatin1Char('[') + column + QLatin1String("] = ");
+        appendValue(out, column, xValueOf, xWritten);
+    }
+}
+
+// xColumnList + " ) VALUES ( " + the value of every column of the list, separated by "," + ")".
+void appendInsertTail(QString &out, const QString &xColumnList, const TVipValueOf &xValueOf,
+                      TWrittenValues *xWritten) {
+    out += xColumnList + QLatin1String(" ) VALUES ( ");
+    bool first = true;
+    for (const QString &column : vip_ColumnNames(xColumnList)) {
+        if (!std::exchange(first, false))
+            out += QLatin1Char(',');
+        appendValue(out, column, xValueOf, xWritten);
+    }
+    out += QLatin1Char(')');
+}
+
 } // namespace
+
+QString vip_Value(const TVipValueOf &xValueOf, const QString &xColumn) {
+    QString literal;
+    xValueOf(literal, xColumn);
+    return literal;
+}
 
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed) {
-    return [&xRow, xKinds, xFixed](const QString &xColumn) {
+    return [&xRow, xKinds, xFixed](QString &out, const QString &xColumn) {
         const auto fixed = xFixed.constFind(xColumn);
-        if (fixed != xFixed.cend())
-            return QuotedStr(*fixed);
+        if (fixed != xFixed.cend()) {
+            appendQuotedStr(out, *fixed);
+            return;
+        }
         const Field field = xRow.fieldByName(xColumn);
-        if (xKinds.integers.contains(xColumn))
-            return QuotedStr(QString::number(field.asInteger()));
-        if (xKinds.decimals.contains(xColumn))
-            return QuotedStr(decimalText(field, xColumn));
-        return QuotedStr(field.asString());
+        if (xKinds.integers.contains(xColumn)) {
+            // Digits need neither quoting nor a text of their own.
+            char digits[16];
+            const char *end = std::to_chars(digits, digits + sizeof digits, field.asInteger()).ptr;
+            out += QLatin1Char('\'');
+            out += QLatin1String(digits, end - digits);
+            out += QLatin1Char('\'');
+        } else if (xKinds.decimals.contains(xColumn)) {
+            appendQuotedStr(out, decimalText(field, xColumn));
+        } else {
+            appendQuotedStr(out, field.asString());
+        }
     };
 }
 
 TVipValueOf vip_FixedValues(const QMap<QString, QString> &xValues) {
-    return [xValues](const QString &xColumn) { return QuotedStr(xValues.value(xColumn)); };
+    return [xValues](QString &out, const QString &xColumn) { appendQuotedStr(out, xValues.value(xColumn)); };
 }
 
 QStringList vip_ColumnNames(const QString &xColumnList) {
@@ -71,25 +137,19 @@ QString vip_ColumnList(const QStringList &xColumns) {
 
 QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts) {
     QString text;
-    for (const auto &[caption, value] : xParts)
-        text += caption + QuotedStr(value);
+    for (const auto &[caption, value] : xParts) {
+        text += caption;
+        appendQuotedStr(text, value);
+    }
     return text;
 }
 
 QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf) {
     QString text;
-    for (const QString &column : xColumns)
-        text += (text.isEmpty() ? QStringLiteral(" WHERE [") : QStringLiteral(" AND [")) + column +
-                QStringLiteral("] = ") + xValueOf(column);
-    return text;
-}
-
-QString vip_Assignments(const QStringList &xColumns, const TVipValueOf &xValueOf) {
-    QString text;
     for (const QString &column : xColumns) {
-        if (!text.isEmpty())
-            text += QLatin1Char(',');
-        text += QLatin1Char('[') + column + QStringLiteral("] = ") + xValueOf(column);
+        text += (text.isEmpty() ? QLatin1String(" WHERE [") : QLatin1String(" AND [")) + column +
+                QLatin1String("] = ");
+        xValueOf(text, column);
     }
     return text;
 }
@@ -101,18 +161,9 @@ QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const T
 
 QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
                           const TVipValueOf &xValueOf) {
-    QString text = xInsertHead + xColumnList + QStringLiteral(" ) VALUES ( ");
-    bool first = true;
-    for (const QString &column : vip_ColumnNames(xColumnList)) {
-        if (!std::exchange(first, false))
-            text += QLatin1Char(',');
-        text += xValueOf(column);
-    }
-    return text + QLatin1Char(')');
-}
-
-QString vip_UpdateSQL(const QString &xTable, const QString &xAssignments, const QString &xCondition) {
-    return QStringLiteral("UPDATE ") + xTable + QStringLiteral(" SET ") + xAssignments + xCondition;
+    QString text = xInsertHead;
+    appendInsertTail(text, xColumnList, xValueOf, nullptr);
+    return text;
 }
 
 QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const QString &xCondition) {
@@ -120,24 +171,18 @@ QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const Q
            QStringLiteral(" WITH (NOLOCK)") + xCondition;
 }
 
-QString vip_IfExistsSQL(const QString &xProbe, const QString &xUpdate, const QString &xInsert) {
-    return QStringLiteral("IF EXISTS ( ") + xProbe + QStringLiteral(" ) ") + xUpdate +
-           QStringLiteral(" ELSE ") + xInsert;
-}
-
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
-    // The update and the insert write the same values: each is read and quoted once.
-    QHash<QString, QString> quoted;
-    const TVipValueOf once = [&quoted, &xValueOf](const QString &xColumn) -> QString {
-        auto found = quoted.constFind(xColumn);
-        if (found == quoted.cend())
-            found = quoted.insert(xColumn, xValueOf(xColumn));
-        return *found;
-    };
-    return vip_IfExistsSQL(
-        vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition),
-        vip_UpdateSQL(xShape.table, vip_Assignments(xShape.updateColumns, once), xShape.updateCondition),
-        vip_InsertSQL(xShape.table, xShape.insertColumns, once));
+    QString sql;
+    sql.reserve(1024);
+    sql += QLatin1String("IF EXISTS ( ") + vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition) +
+           QLatin1String(" ) UPDATE ") + xShape.table + QLatin1String(" SET ");
+    // The update and the insert write the same values: each is read and quoted once, and the
+    // insert copies it from the update.
+    TWrittenValues written;
+    appendAssignments(sql, xShape.updateColumns, xValueOf, &written);
+    sql += xShape.updateCondition + QLatin1String(" ELSE INSERT INTO ") + xShape.table + QLatin1String(" ( ");
+    appendInsertTail(sql, xShape.insertColumns, xValueOf, &written);
+    return sql;
 }
 
 void vip_AddKeyedUpserts(Query &xRows, const TVipKeyedUpsert &xShape, const TVipColumnKinds &xKinds) {

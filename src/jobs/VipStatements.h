@@ -14,8 +14,11 @@ class Query;
 // source for each column's quoted literal, so every value passes through QuotedStr (and
 // sfg_FloatToStr for decimals) and the value order always follows the column order.
 
-// The quoted literal of a column of the statement being built.
-using TVipValueOf = std::function<QString(const QString &xColumn)>;
+// Appends the quoted literal of a column to out, the statement being built.
+using TVipValueOf = std::function<void(QString &out, const QString &xColumn)>;
+
+// The quoted literal of xColumn alone.
+QString vip_Value(const TVipValueOf &xValueOf, const QString &xColumn);
 
 // How the columns of a source row are read: whole numbers of INT columns (written in decimal; a
 // value that is not whole or not inside the 32-bit range is refused), decimals (written in the
@@ -49,9 +52,6 @@ QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts)
 // " WHERE [c1] = v1 AND [c2] = v2 ..." over xColumns, the values from xValueOf.
 QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf);
 
-// "[c1] = v1,[c2] = v2,..." over xColumns, the values from xValueOf.
-QString vip_Assignments(const QStringList &xColumns, const TVipValueOf &xValueOf);
-
 // "INSERT INTO " + xTable + " ( " + xColumnList + " ) VALUES ( " + the value of every column
 // of xColumnList in its order, separated by "," + ")". xColumnList is the statement's own text
 // (its blanks are kept).
@@ -62,16 +62,9 @@ QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const T
 QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
                           const TVipValueOf &xValueOf);
 
-// "UPDATE " + xTable + " SET " + xAssignments + xCondition.
-QString vip_UpdateSQL(const QString &xTable, const QString &xAssignments, const QString &xCondition);
-
 // "SELECT " + xIdColumn + " FROM " + xTable + " WITH (NOLOCK)" + xCondition; xIdColumn is the
 // record number as the statement spells it ("[RECID]", "RECID", "[RecID]").
 QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const QString &xCondition);
-
-// "IF EXISTS ( " + xProbe + " ) " + xUpdate + " ELSE " + xInsert: the server updates the row
-// the probe finds, or inserts it.
-QString vip_IfExistsSQL(const QString &xProbe, const QString &xUpdate, const QString &xInsert);
 
 // One row written by update-or-insert into one table.
 struct TVipUpsert {
@@ -83,7 +76,9 @@ struct TVipUpsert {
     QString insertColumns;     // the insert's column-list text
 };
 
-// vip_IfExistsSQL of the shape's probe, update and insert, every value from xValueOf.
+// "IF EXISTS ( " + the shape's vip_ExistsProbe + " ) UPDATE " + table + " SET [c1] = v1,[c2] =
+// v2,..." + updateCondition + " ELSE " + the shape's vip_InsertSQL: the server updates the row the
+// probe finds, or inserts it. Every value from xValueOf, each read once.
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf);
 
 // One update-or-insert per row, keyed by the row's own values of some of its columns: the

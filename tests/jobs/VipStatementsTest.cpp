@@ -82,9 +82,9 @@ TEST_F(VipStatementsTest, RowValuesAreQuotedByKind) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
         q.first();
-        EXPECT_EQ(values(QLatin1String(c.column)), QLatin1String(c.first));
+        EXPECT_EQ(vip_Value(values, QLatin1String(c.column)), QLatin1String(c.first));
         q.next();
-        EXPECT_EQ(values(QLatin1String(c.column)), QLatin1String(c.second));
+        EXPECT_EQ(vip_Value(values, QLatin1String(c.column)), QLatin1String(c.second));
     }
 }
 
@@ -137,11 +137,11 @@ TEST_F(VipStatementsTest, NumbersThatDoNotFitTheirColumnAreRefusedNotBent) {
         q.open();
         const TVipValueOf values = vip_RowValues(q, VipColumns::Kinds);
         if (c.literal) {
-            EXPECT_EQ(values(QLatin1String(c.column)), QLatin1String(c.literal));
+            EXPECT_EQ(vip_Value(values, QLatin1String(c.column)), QLatin1String(c.literal));
             continue;
         }
         try {
-            const QString written = values(QLatin1String(c.column));
+            const QString written = vip_Value(values, QLatin1String(c.column));
             ADD_FAILURE() << "written as " << written.toStdString();
         } catch (const DbError &e) {
             const QString kind = QLatin1String(c.column) == QLatin1String("TotCostExcl")

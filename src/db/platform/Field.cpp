@@ -56,6 +56,9 @@ bool wholeLargeInt(double d, qint64 &out) {
 qint64 Field::asLargeInt() const {
     if (isNull())
         return 0;
+    // Whole numbers as the engines return them need no round trip through text.
+    if (m_value.typeId() == QMetaType::LongLong || m_value.typeId() == QMetaType::Int)
+        return m_value.toLongLong();
     qint64 v = 0;
     bool ok = false;
     const bool isDouble = m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float;
