@@ -287,6 +287,41 @@ TEST_F(TsqlDialectTest, TheLogIsCheckpointedAndKeptWhenTheConnectionCloses) {
         << "the row is in the database file itself";
 }
 
+// A closed database stays open for the next open of its file, unlocked, and only while the path
+// still names that file; a transaction left open at the close is not kept.
+TEST_F(TsqlDialectTest, AReopenedDatabaseIsTheFileItsPathNamesNow) {
+    const auto stores = [this] { return estate::scalar(db, "SELECT COUNT(*) FROM POSVIPStores").toInt(); };
+    const auto seen = [] {
+        Query &q = gData->vQuery1;
+        q.close();
+        q.sql() = QStringList{QStringLiteral("SELECT COUNT(*) AS N FROM POSVIPStores")};
+        q.open();
+        return q.fieldByName(QStringLiteral("N")).asInteger();
+    };
+    conn().executeBatch(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', '1') ;"));
+    gData->CloseDB_KRV();
+    // Kept, it holds no lock: another writer commits, and the next open reads its row.
+    estate::exec(db, QStringLiteral("INSERT INTO POSVIPStores (CO, Branch) VALUES ('T', '1')"));
+    connectStore(db);
+    EXPECT_EQ(seen(), 2);
+
+    // Left in a transaction, it is closed: its change is gone.
+    conn().startTransaction();
+    conn().executeBatch(QStringLiteral("INSERT INTO POSVIPStores ( [CO], [Branch] ) VALUES ( 'C', '2') ;"));
+    gData->CloseDB_KRV();
+    EXPECT_EQ(stores(), 2);
+
+    // Another file put in its place (with its log gone, as a restore must) is the one opened.
+    connectStore(db);
+    gData->CloseDB_KRV();
+    const QString other = newStoreDb(QStringLiteral("other"));
+    for (const char *part : {"", "-wal", "-shm"})
+        QFile::remove(db + QLatin1String(part));
+    ASSERT_TRUE(QFile::rename(other, db));
+    connectStore(db);
+    EXPECT_EQ(seen(), 0);
+}
+
 TEST_F(TsqlDialectTest, WaitsForAnotherWritersLockAndUsesWal) {
     EXPECT_EQ(estate::scalar(db, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     std::atomic<bool> locked{false};

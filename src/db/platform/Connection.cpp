@@ -4,7 +4,7 @@
 #include "db/platform/DbError.h"
 #include "db/platform/DriverWait.h"
 #include "db/platform/OdbcBackend.h"
-#include "db/platform/SqliteBackend.h"
+#include "db/platform/SqliteKeep.h"
 
 Connection::Connection(QString name) : m_name(std::move(name)) {}
 
@@ -26,13 +26,15 @@ void Connection::open(const QString &connectionString) {
     close();
     ++m_session;
     m_connectionString = connectionString;
-    if (isEmbeddedConnector(m_connector))
-        m_backend = std::make_unique<SqliteBackend>();
-    else
-        m_backend = std::make_unique<OdbcBackend>();
+    const QMap<QString, QString> settings = parseConnectionText(connectionString);
+    const DriverConnectingScope connecting;
+    if (isEmbeddedConnector(m_connector)) {
+        m_backend = SqliteKeep::open(settings);
+        return;
+    }
+    m_backend = std::make_unique<OdbcBackend>();
     try {
-        const DriverConnectingScope connecting;
-        m_backend->open(parseConnectionText(connectionString));
+        m_backend->open(settings);
     } catch (...) {
         m_backend.reset();
         throw;
@@ -48,7 +50,10 @@ void Connection::close() {
                 // Closing drops the transaction anyway.
             }
         }
-        m_backend->close();
+        if (isEmbeddedConnector(m_connector))
+            SqliteKeep::close(std::move(m_backend));
+        else
+            m_backend->close();
         m_backend.reset();
     }
     m_inTransaction = false;
