@@ -43,7 +43,8 @@ bool isWholeNumber(QStringView text) {
     return true;
 }
 
-// Shapes the tokens [from, to) of one statement into s, whose storage is reused.
+// Shapes the tokens [from, to) of one statement into s, whose storage is reused. Blank and
+// comment tokens may be left out of t: the key is copied from the text between the lifted values.
 void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
     s.text = TsqlTokens::span(t, from, to);
     s.shaped = false;
@@ -60,13 +61,13 @@ void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
     // Depths of the SELECTs whose column list is still open (until their FROM).
     std::vector<int> selectLists;
     int depth = 0;
-    const Token *previous = nullptr; // the last solid token
-    size_t copied = from;            // tokens before this one are in the key
+    const Token *previous = nullptr;   // the last solid token
+    const QChar *copied = s.text.data(); // the text before this is in the key
     const auto lift = [&](size_t first, size_t last, Value value) {
-        put(TsqlTokens::span(t, copied, first));
+        put(QStringView(copied, t[first].text.data()));
         *key++ = QLatin1Char('?');
         s.values.push_back(value);
-        copied = last + 1;
+        copied = t[last].text.data() + t[last].text.size();
     };
     const auto inner = [](QStringView literal) { return literal.sliced(1, literal.size() - 2); };
     for (size_t i = from; i < to; ++i) {
@@ -116,7 +117,7 @@ void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
                 }
             }
             if ((tok.text == u"N" || tok.text == u"n") && i + 1 < to && t[i + 1].kind == Token::Literal &&
-                selectLists.empty() && previous && opensValue(*previous)) {
+                t[i + 1].text.data() == tok.text.data() + tok.text.size() && selectLists.empty() && previous && opensValue(*previous)) {
                 lift(i, i + 1, Value{Value::Text, inner(t[i + 1].text), 0});
                 previous = &t[++i];
                 continue;
@@ -131,7 +132,7 @@ void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
         }
         previous = &tok;
     }
-    put(TsqlTokens::span(t, copied, to));
+    put(QStringView(copied, s.text.data() + s.text.size()));
     s.key.resize(key - keyStart);
     s.shaped = true;
 }

@@ -110,8 +110,11 @@ qsizetype tokenizeStatement(QStringView text, qsizetype from, std::vector<Token>
     out.clear();
     qsizetype i = from;
     while (i < text.size()) {
-        out.push_back(nextToken(text, i));
-        if (out.back().isPunct(u';'))
+        const Token token = nextToken(text, i);
+        if (token.kind == Token::Space || token.kind == Token::Comment)
+            continue;
+        out.push_back(token);
+        if (token.isPunct(u';'))
             break;
     }
     return i;

@@ -26,9 +26,9 @@ struct Token {
 // token of its own. Throws DbError on an unterminated literal or name.
 std::vector<Token> tokenize(QStringView text);
 
-// Tokenises text from `from` up to and including the first ";" token, or to the end, into out
-// (cleared first; its storage is reused). Returns where the rest of text starts. Throws as tokenize
-// does, naming the whole text.
+// The solid tokens (neither blank nor comment) of text from `from` up to and including the first
+// ";" token, or to the end, into out (cleared first; its storage is reused). Returns where the rest
+// of text starts. Throws as tokenize does, naming the whole text.
 qsizetype tokenizeStatement(QStringView text, qsizetype from, std::vector<Token> &out);
 
 // Index of the next token from i on that is neither blank nor comment, or t.size().
