@@ -27,7 +27,8 @@ int runWindowModule(const CommandLine &options, int &argc, char **argv) {
             continue;
         // Bound at once, so that a module from another build fails here and not in the middle of a run.
         void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        const auto entry = module ? reinterpret_cast<WindowRunEntry>(dlsym(module, KORVANE_WINDOW_ENTRY)) : nullptr;
+        const auto entry =
+            module ? reinterpret_cast<WindowRunEntry>(dlsym(module, KORVANE_WINDOW_ENTRY)) : nullptr;
         if (entry)
             return entry(options, argc, argv);
         tried << QString::fromLocal8Bit(dlerror());
@@ -37,7 +38,7 @@ int runWindowModule(const CommandLine &options, int &argc, char **argv) {
                      .arg(QLatin1String(ModuleFile), QString::fromStdString(exeDir.string()),
                           QLatin1String(InstalledDir));
     writeText(stderr, QStringLiteral("morvelintaxis: Cannot open the window: %1\n"
-                              "The service runs without it with --headless.\n")
-                   .arg(tried.join(QStringLiteral("; "))));
+                                     "The service runs without it with --headless.\n")
+                          .arg(tried.join(QStringLiteral("; "))));
     return 1;
 }

@@ -15,7 +15,8 @@ int main(int argc, char **argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine options = parseCommandLine(arguments);
     if (!options.error.isEmpty()) {
-        writeText(stderr, QStringLiteral("morvelintaxis: %1\nTry 'morvelintaxis --help'.\n").arg(options.error));
+        writeText(stderr,
+                  QStringLiteral("morvelintaxis: %1\nTry 'morvelintaxis --help'.\n").arg(options.error));
         return 1;
     }
     if (options.help) {

@@ -10,8 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,7 +34,8 @@ struct TWrittenValue {
 using TWrittenValues = std::vector<TWrittenValue>;
 
 // Appends the value of xColumn: copied from where the statement wrote it before, when it did.
-void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf, TWrittenValues *xWritten) {
+void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf,
+                 TWrittenValues *xWritten) {
     if (xWritten) {
         for (const TWrittenValue &value : *xWritten)
             if (*value.column == xColumn) {
@@ -174,7 +175,8 @@ QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const Q
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
     QString sql;
     sql.reserve(1024);
-    sql += QLatin1String("IF EXISTS ( ") + vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition) +
+    sql += QLatin1String("IF EXISTS ( ") +
+           vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition) +
            QLatin1String(" ) UPDATE ") + xShape.table + QLatin1String(" SET ");
     // The update and the insert write the same values: each is read and quoted once, and the
     // insert copies it from the update.

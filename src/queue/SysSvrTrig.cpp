@@ -40,10 +40,10 @@ void svrtrig_Create_SQL() {
         "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], "
         "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], "
         "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse] ) VALUES ( ");
-    const QString values[] = {QStringLiteral("0"), svr_CO,           svr_Branch,    svr_TxTp,    svr_StockCode,
-                              svr_LinkCode,        svr_Description1, svr_PriceCode, svr_Account, svr_SubAccount,
-                              svr_DocNo,           svr_Text1,        svr_Text2,     svr_Text3,   sfg_Date(0),
-                              sfg_Time(),          gUserCode,        gPCName};
+    const QString values[] = {
+        QStringLiteral("0"), svr_CO,        svr_Branch,  svr_TxTp,       svr_StockCode, svr_LinkCode,
+        svr_Description1,    svr_PriceCode, svr_Account, svr_SubAccount, svr_DocNo,     svr_Text1,
+        svr_Text2,           svr_Text3,     sfg_Date(0), sfg_Time(),     gUserCode,     gPCName};
     // ProcessDate through APIResponse start empty.
     constexpr int EmptyValues = 10;
     QString &sql = svr_ReturnSQL;

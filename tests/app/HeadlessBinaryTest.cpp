@@ -285,7 +285,8 @@ TEST_F(HeadlessBinaryTest, TheWindowOpensFromItsModuleAndTheHeadlessServiceRunsW
 
     r = runService({"--ini", gIniFile, "--home", home, "--passes", "0"}, 60000, alone);
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.err.startsWith("morvelintaxis: Cannot open the window: morvelintaxis-window.so is neither in "))
+    EXPECT_TRUE(
+        r.err.startsWith("morvelintaxis: Cannot open the window: morvelintaxis-window.so is neither in "))
         << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("--headless")) << r.err.toStdString();
 }

@@ -43,7 +43,7 @@ void resetProcessState() {
                        &gLocDBName,    &gLocStandAlone, &gLocAzure,
                        &gKRVConnector, &gTillHost,      &gTillUser,
                        &gTillPswd,     &gTillDBName,    &gTillAllowDBConnect,
-                       &gTillAzure,    &gFixIP,  &gMetricsFile})
+                       &gTillAzure,    &gFixIP,         &gMetricsFile})
         s->clear();
 
     gOdbcDriver = QStringLiteral("FreeTDS");

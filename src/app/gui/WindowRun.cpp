@@ -16,7 +16,8 @@ extern "C" int korvane_runWindow(const CommandLine &options, int &argc, char **a
     MainWindow window(form);
     GuiHost host(window);
     if (!host.setLogFile(options.logFile)) {
-        writeText(stderr, QStringLiteral("morvelintaxis: Cannot open the log file %1\n").arg(options.logFile));
+        writeText(stderr,
+                  QStringLiteral("morvelintaxis: Cannot open the log file %1\n").arg(options.logFile));
         return 1;
     }
     ServiceScope scope(host);
@@ -25,7 +26,8 @@ extern "C" int korvane_runWindow(const CommandLine &options, int &argc, char **a
     QObject::connect(&window, &MainWindow::startUpFinished, &window, [&window, &options] {
         if (!options.screenshotFile.isEmpty()) {
             if (!window.grab().save(options.screenshotFile))
-                writeText(stderr, QStringLiteral("morvelintaxis: Cannot save %1\n").arg(options.screenshotFile));
+                writeText(stderr,
+                          QStringLiteral("morvelintaxis: Cannot save %1\n").arg(options.screenshotFile));
             window.close();
         } else if (options.passes == 0) {
             window.close();

@@ -22,8 +22,17 @@ bool isKeyword(const Token &t, std::initializer_list<QLatin1String> words) {
 bool opensValue(const Token &t) {
     if (t.kind == Token::Punct) {
         switch (t.text.front().unicode()) {
-        case u'=': case u'<': case u'>': case u'(': case u',': case u'+': case u'-': case u'*': case u'/':
-        case u'%': case u'|':
+        case u'=':
+        case u'<':
+        case u'>':
+        case u'(':
+        case u',':
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'%':
+        case u'|':
             return true;
         default:
             return false;
@@ -61,7 +70,7 @@ void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
     // Depths of the SELECTs whose column list is still open (until their FROM).
     std::vector<int> selectLists;
     int depth = 0;
-    const Token *previous = nullptr;   // the last solid token
+    const Token *previous = nullptr;     // the last solid token
     const QChar *copied = s.text.data(); // the text before this is in the key
     const auto lift = [&](size_t first, size_t last, Value value) {
         put(QStringView(copied, t[first].text.data()));
@@ -117,7 +126,8 @@ void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
                 }
             }
             if ((tok.text == u"N" || tok.text == u"n") && i + 1 < to && t[i + 1].kind == Token::Literal &&
-                t[i + 1].text.data() == tok.text.data() + tok.text.size() && selectLists.empty() && previous && opensValue(*previous)) {
+                t[i + 1].text.data() == tok.text.data() + tok.text.size() && selectLists.empty() &&
+                previous && opensValue(*previous)) {
                 lift(i, i + 1, Value{Value::Text, inner(t[i + 1].text), 0});
                 previous = &t[++i];
                 continue;
