@@ -7,7 +7,6 @@
 
 #include <QRegularExpression>
 
-#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -93,18 +92,12 @@ TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
             return;
         }
         const Field field = xRow.fieldByName(xColumn);
-        if (xKinds.integers.contains(xColumn)) {
-            // Digits need neither quoting nor a text of their own.
-            char digits[16];
-            const char *end = std::to_chars(digits, digits + sizeof digits, field.asInteger()).ptr;
-            out += QLatin1Char('\'');
-            out += QLatin1String(digits, end - digits);
-            out += QLatin1Char('\'');
-        } else if (xKinds.decimals.contains(xColumn)) {
+        if (xKinds.integers.contains(xColumn))
+            appendQuotedStr(out, QString::number(field.asInteger()));
+        else if (xKinds.decimals.contains(xColumn))
             appendQuotedStr(out, decimalText(field, xColumn));
-        } else {
+        else
             appendQuotedStr(out, field.asString());
-        }
     };
 }
 

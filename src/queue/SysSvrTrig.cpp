@@ -44,18 +44,17 @@ void svrtrig_Create_SQL() {
         QStringLiteral("0"), svr_CO,        svr_Branch,  svr_TxTp,       svr_StockCode, svr_LinkCode,
         svr_Description1,    svr_PriceCode, svr_Account, svr_SubAccount, svr_DocNo,     svr_Text1,
         svr_Text2,           svr_Text3,     sfg_Date(0), sfg_Time(),     gUserCode,     gPCName};
-    // ProcessDate through APIResponse start empty.
-    constexpr int EmptyValues = 10;
     QString &sql = svr_ReturnSQL;
-    sql.resize(0);
+    sql = head;
     sql.reserve(head.size() + 256);
-    sql += head;
     for (const QString &value : values) {
         appendQuotedStr(sql, value);
         sql += QLatin1Char(',');
     }
-    for (int i = 0; i < EmptyValues; ++i)
-        sql += i + 1 < EmptyValues ? QLatin1String("'',") : QLatin1String("'')");
+    // ProcessDate through APIResponse start empty.
+    for (int i = 0; i < 10; ++i)
+        sql += QLatin1String("'',");
+    sql.back() = QLatin1Char(')');
 }
 
 bool svrtrig_Write_Trigger() {

@@ -52,10 +52,10 @@ bool isWholeNumber(QStringView text) {
     return true;
 }
 
-// Shapes the tokens [from, to) of one statement into s, whose storage is reused. Blank and
+// Shapes the first `to` tokens of t, one statement, into s, whose storage is reused. Blank and
 // comment tokens may be left out of t: the key is copied from the text between the lifted values.
-void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
-    s.text = TsqlTokens::span(t, from, to);
+void shape(const std::vector<Token> &t, size_t to, Shaped &s) {
+    s.text = TsqlTokens::span(t, 0, to);
     s.shaped = false;
     s.values.clear();
     // A lifted value is never shorter than its "?": the key fits in the text's length, and is
@@ -79,7 +79,7 @@ void shape(const std::vector<Token> &t, size_t from, size_t to, Shaped &s) {
         copied = t[last].text.data() + t[last].text.size();
     };
     const auto inner = [](QStringView literal) { return literal.sliced(1, literal.size() - 2); };
-    for (size_t i = from; i < to; ++i) {
+    for (size_t i = 0; i < to; ++i) {
         const Token &tok = t[i];
         switch (tok.kind) {
         case Token::Space:
@@ -155,8 +155,9 @@ Shaped *BatchReader::next() {
         size_t end = m_tokens.size();
         if (end > 0 && m_tokens.back().isPunct(u';'))
             --end;
-        if (TsqlTokens::nextSolid(m_tokens, 0) < end) {
-            shape(m_tokens, 0, end, m_statement);
+        // The tokens are all solid: a statement of none is blank.
+        if (end > 0) {
+            shape(m_tokens, end, m_statement);
             return &m_statement;
         }
     }
@@ -170,7 +171,7 @@ void BatchReader::checkWhole() const {
 Shaped single(QStringView text) {
     const std::vector<Token> tokens = TsqlTokens::tokenize(text);
     Shaped s;
-    shape(tokens, 0, tokens.size(), s);
+    shape(tokens, tokens.size(), s);
     return s;
 }
 
