@@ -18,6 +18,8 @@ TEST_F(QueryColumnsTest, LookupsFindTheRightColumnInAnyOrder) {
          {{"BRName", "name"}, {"CO", "co"}, {"branch", "branch"}, {"brname", "name"}, {"Co", "co"}}},
         {"SELECT 'x' AS [A], 'y' AS [b], 'z' AS [a], 'w' AS [b]",
          {{"a", "z"}, {"A", "x"}, {"B", "y"}, {"b", "y"}, {"a", "z"}}},
+        {"SELECT 'x' AS [Name], 'y' AS [NAME], 'z' AS [name]",
+         {{"NAME", "y"}, {"name", "z"}, {"Name", "x"}, {"NAME", "y"}, {"nAmE", "x"}}},
     };
     for (const auto &c : cases) {
         Query q(QStringLiteral("q"), &gData->Korvane);

@@ -3,6 +3,8 @@
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
 
+#include <algorithm>
+
 Query::Query(QString name, Connection *connection) : m_name(std::move(name)), m_connection(connection) {}
 
 void Query::setParam(const QString &name, const QVariant &given) {
@@ -67,11 +69,20 @@ bool sameName(const QString &a, const QString &b) {
     return true;
 }
 
-// Whether two columns share a name (letter case ignored).
+// Whether two columns are spelt exactly alike. Only such a pair can make a column found by its
+// exact name the wrong one (search() takes the first exact spelling); hashes keep this check
+// linear for the wide tables read once per trigger.
 bool repeatsAName(const QStringList &columns) {
+    std::vector<size_t> hashes;
+    hashes.reserve(static_cast<size_t>(columns.size()));
+    for (const QString &c : columns)
+        hashes.push_back(qHash(c));
+    std::sort(hashes.begin(), hashes.end());
+    if (std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end())
+        return false;
     for (qsizetype a = 0; a < columns.size(); ++a)
         for (qsizetype b = a + 1; b < columns.size(); ++b)
-            if (sameName(columns[a], columns[b]))
+            if (columns[a] == columns[b])
                 return true;
     return false;
 }
@@ -96,7 +107,7 @@ qsizetype search(const QStringList &columns, const QString &name) {
 qsizetype Query::columnIndex(const QString &name) const {
     // Rows are read with the same lookups in the same order, mostly in column order: the column
     // the same lookup found on the previous row, else the one after the column found last, is
-    // tried first. Where names repeat, the first column of a name must win, so no guess is taken.
+    // tried first. Where a name is spelt twice, its first column must win, so no guess is taken.
     const QStringList &columns = m_result.columns;
     if (m_namesRepeat < 0)
         m_namesRepeat = repeatsAName(columns) ? 1 : 0;

@@ -149,6 +149,12 @@ void shape(const std::vector<Token> &t, size_t to, Shaped &s) {
 
 } // namespace
 
+BatchReader::BatchReader(QStringView batch) : m_batch(batch) {
+    // Room for the tokens of the longest statements the jobs write (an upsert of a wide row), so
+    // the vector is not grown step by step again for every batch.
+    m_tokens.reserve(static_cast<size_t>(std::min<qsizetype>(batch.size() / 4 + 1, 2048)));
+}
+
 Shaped *BatchReader::next() {
     while (m_pos < m_batch.size()) {
         m_pos = TsqlTokens::tokenizeStatement(m_batch, m_pos, m_tokens);

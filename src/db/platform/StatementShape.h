@@ -39,7 +39,7 @@ struct Shaped {
 // of any length is read in the space of its longest statement.
 class BatchReader {
 public:
-    explicit BatchReader(QStringView batch) : m_batch(batch) {}
+    explicit BatchReader(QStringView batch);
 
     // The next statement that is not blank, or nullptr after the last; valid until the next call.
     // Throws DbError on an unterminated literal or name. Such a one runs to the end of the batch,

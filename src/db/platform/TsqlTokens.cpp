@@ -108,8 +108,16 @@ std::vector<Token> tokenize(QStringView s) {
 
 qsizetype tokenizeStatement(QStringView text, qsizetype from, std::vector<Token> &out) {
     out.clear();
+    const char16_t *const data = text.utf16();
+    const qsizetype n = text.size();
     qsizetype i = from;
-    while (i < text.size()) {
+    while (i < n) {
+        // Single blanks between words are the commonest token of all: passed over here, without
+        // making a token of them.
+        if (data[i] < 128 && kAscii[data[i]] == SpaceChar) {
+            ++i;
+            continue;
+        }
         const Token token = nextToken(text, i);
         if (token.kind == Token::Space || token.kind == Token::Comment)
             continue;
