@@ -16,16 +16,29 @@ std::optional<QString> shortDecimal(double value) {
             return std::nullopt;
         if (scaled / kPowers[k] != value)
             continue;
-        const auto n = static_cast<qint64>(scaled);
-        QString digits = QString::number(n < 0 ? -n : n);
-        if (k > 0) {
-            if (digits.size() <= k)
-                digits.prepend(QString(k + 1 - digits.size(), QLatin1Char('0')));
-            digits.insert(digits.size() - k, QLatin1Char('.'));
-            while (digits.endsWith(QLatin1Char('0')))
-                digits.chop(1);
+        // Written backwards into a buffer, as rows write many of them: the fraction's k digits
+        // less their trailing zeros, the point when any is left, the whole digits, the sign.
+        auto n = static_cast<quint64>(std::fabs(scaled));
+        char buffer[24];
+        char *const end = buffer + sizeof buffer;
+        char *p = end;
+        bool fraction = false;
+        for (int i = 0; i < k; ++i, n /= 10) {
+            const char digit = static_cast<char>('0' + n % 10);
+            if (fraction || digit != '0') {
+                *--p = digit;
+                fraction = true;
+            }
         }
-        return n < 0 ? QLatin1Char('-') + digits : digits;
+        if (fraction)
+            *--p = '.';
+        do {
+            *--p = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        if (scaled < 0)
+            *--p = '-';
+        return QString::fromLatin1(p, end - p);
     }
     return std::nullopt;
 }
