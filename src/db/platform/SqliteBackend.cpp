@@ -160,7 +160,7 @@ void SqliteBackend::executeBatch(const QString &text) {
         runOwn(m_beginImmediate, QStringLiteral("BEGIN IMMEDIATE"));
         m_beginPending = false;
     }
-    StatementShape::BatchReader reader(text);
+    StatementShape::BatchReader reader(text, &m_shapes);
     // Outside a transaction every statement commits as it runs; as on SQL Server, none may run
     // from a batch that cannot be read whole.
     if (sqlite3_get_autocommit(m_handle))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/platform/QtSqlBackend.h"
+#include "db/platform/ShapeMemo.h"
 #include "db/platform/SqliteStatementCache.h"
 #include "db/platform/TsqlDialect.h"
 
@@ -58,6 +59,7 @@ private:
     Target m_target;
     std::optional<FileIdentity> m_file;
     SqliteStatementCache m_cache;
+    StatementShape::ShapeMemo m_shapes;
     sqlite3 *m_handle = nullptr; // the open connection's engine handle
     std::unique_ptr<SqliteStatement> m_beginImmediate;
     std::unique_ptr<SqliteStatement> m_commit;

@@ -3,8 +3,6 @@
 #include "db/platform/DbError.h"
 #include "db/platform/TsqlDialect.h"
 
-#include <cstring>
-
 namespace {
 
 // Shapes that keep a value in their text (a decimal, a literal in a column list) can be many:
@@ -22,25 +20,6 @@ std::unique_ptr<SqliteStatement> compiled(sqlite3 *db, const QString &sql) {
 }
 
 } // namespace
-
-size_t SqliteStatementCache::ShapeHash::operator()(const QString &key) const noexcept {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(key.constData());
-    size_t left = static_cast<size_t>(key.size()) * sizeof(QChar);
-    quint64 hash = 0x9e3779b97f4a7c15ULL ^ left;
-    const auto mix = [&hash](quint64 word) {
-        hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
-        hash ^= hash >> 32;
-    };
-    for (; left >= 8; left -= 8, bytes += 8) {
-        quint64 word;
-        std::memcpy(&word, bytes, 8);
-        mix(word);
-    }
-    quint64 tail = 0;
-    std::memcpy(&tail, bytes, left);
-    mix(tail);
-    return static_cast<size_t>(hash);
-}
 
 size_t SqliteStatementCache::Plan::totalParams() const {
     if (!probe)

@@ -3,6 +3,7 @@
 #include "db/platform/Backend.h"
 #include "db/platform/SqliteStatement.h"
 #include "db/platform/StatementShape.h"
+#include "db/platform/TextHash.h"
 
 #include <memory>
 #include <optional>
@@ -37,11 +38,5 @@ private:
     const Plan *plan(sqlite3 *db, const StatementShape::Shaped &statement);
     void runPlan(const Plan &plan, const std::vector<StatementShape::Value> &values, size_t from);
 
-    // Shapes are texts of hundreds of characters, looked up once a statement: hashed eight bytes
-    // at a step. They come from the service's own statements, so no one can choose them to collide.
-    struct ShapeHash {
-        size_t operator()(const QString &key) const noexcept;
-    };
-
-    std::unordered_map<QString, std::unique_ptr<const Plan>, ShapeHash> m_plans; // null: no plan
+    std::unordered_map<QString, std::unique_ptr<const Plan>, TextHash> m_plans; // null: no plan
 };

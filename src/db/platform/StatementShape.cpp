@@ -1,5 +1,6 @@
 #include "db/platform/StatementShape.h"
 
+#include "db/platform/ShapeMemo.h"
 #include "db/platform/TsqlTokens.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ void shape(const std::vector<Token> &t, size_t to, Shaped &s) {
 
 } // namespace
 
-BatchReader::BatchReader(QStringView batch) : m_batch(batch) {
+BatchReader::BatchReader(QStringView batch, ShapeMemo *memo) : m_batch(batch), m_memo(memo) {
     // Room for the tokens of the longest statements the jobs write (an upsert of a wide row), so
     // the vector is not grown step by step again for every batch.
     m_tokens.reserve(static_cast<size_t>(std::min<qsizetype>(batch.size() / 4 + 1, 2048)));
@@ -157,6 +158,14 @@ BatchReader::BatchReader(QStringView batch) : m_batch(batch) {
 
 Shaped *BatchReader::next() {
     while (m_pos < m_batch.size()) {
+        if (m_memo) {
+            const qsizetype rest = m_memo->shape(m_batch, m_pos, m_statement);
+            if (rest >= 0) {
+                m_pos = rest;
+                return &m_statement;
+            }
+        }
+        const qsizetype from = m_pos;
         m_pos = TsqlTokens::tokenizeStatement(m_batch, m_pos, m_tokens);
         size_t end = m_tokens.size();
         if (end > 0 && m_tokens.back().isPunct(u';'))
@@ -164,6 +173,8 @@ Shaped *BatchReader::next() {
         // The tokens are all solid: a statement of none is blank.
         if (end > 0) {
             shape(m_tokens, end, m_statement);
+            if (m_memo)
+                m_memo->learn(m_batch, from, m_pos, m_statement);
             return &m_statement;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/platform/ShapedStatement.h"
 #include "db/platform/TsqlTokens.h"
 
 #include <QString>
@@ -20,26 +21,16 @@
 // its own is not shaped at all.
 namespace StatementShape {
 
-struct Value {
-    enum Kind { Text, Integer, Now };
-    Kind kind = Text;
-    QStringView text; // Text: as written between its quotes, a quote in it still doubled
-    qint64 integer = 0;
-};
-
-struct Shaped {
-    QStringView text;          // the statement as it came
-    bool shaped = false;       // false: run text as it is
-    QString key;               // the text with "?" in place of each lifted value
-    std::vector<Value> values; // the lifted values, in order
-};
+class ShapeMemo;
 
 // Reads a batch statement by statement: splits it on ";" outside literals, names and comments,
 // as TsqlDialect::splitBatch does, and shapes each statement. Views point into the batch; a batch
 // of any length is read in the space of its longest statement.
 class BatchReader {
 public:
-    explicit BatchReader(QStringView batch);
+    // With a memo, statements of a form it knows are shaped without being tokenised, and the
+    // forms of the others are taught to it.
+    explicit BatchReader(QStringView batch, ShapeMemo *memo = nullptr);
 
     // The next statement that is not blank, or nullptr after the last; valid until the next call.
     // Throws DbError on an unterminated literal or name. Such a one runs to the end of the batch,
@@ -52,6 +43,7 @@ public:
 
 private:
     QStringView m_batch;
+    ShapeMemo *m_memo;
     qsizetype m_pos = 0;
     std::vector<TsqlTokens::Token> m_tokens;
     Shaped m_statement;

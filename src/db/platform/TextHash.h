@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+
+// A hash for the long texts the embedded engine's caches are keyed by (statement shapes and forms,
+// hundreds of characters, looked up once a statement): eight bytes at a step. The texts come from
+// the service's own statements, with their values taken out, so no one can choose them to collide.
+struct TextHash {
+    size_t operator()(const QString &text) const noexcept;
+};
