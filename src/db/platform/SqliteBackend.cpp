@@ -179,10 +179,13 @@ void SqliteBackend::executeBatch(const QString &text) {
 ResultSet SqliteBackend::select(const QString &sql, const QueryParams &params) {
     StatementClock clock;
     if (params.isEmpty()) {
-        StatementShape::Shaped statement = StatementShape::single(sql);
-        if (statement.shaped) {
-            clock.fill(statement);
-            if (std::optional<ResultSet> rows = m_cache.select(m_handle, statement))
+        // Read as a batch would be, so that a query of a form asked before is not tokenised; a
+        // text of more than one statement is left to the translation to refuse.
+        StatementShape::BatchReader reader(sql, &m_shapes);
+        StatementShape::Shaped *statement = reader.next();
+        if (statement && statement->shaped && reader.atEnd()) {
+            clock.fill(*statement);
+            if (std::optional<ResultSet> rows = m_cache.select(m_handle, *statement))
                 return std::move(*rows);
         }
     }

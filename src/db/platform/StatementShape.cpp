@@ -185,11 +185,4 @@ void BatchReader::checkWhole() const {
     TsqlTokens::tokenize(m_batch);
 }
 
-Shaped single(QStringView text) {
-    const std::vector<Token> tokens = TsqlTokens::tokenize(text);
-    Shaped s;
-    shape(tokens, tokens.size(), s);
-    return s;
-}
-
 } // namespace StatementShape

@@ -40,6 +40,8 @@ public:
 
     // Throws as next() would, for the batch from its start.
     void checkWhole() const;
+    // Whether the statements read so far reach the batch's end.
+    bool atEnd() const { return m_pos >= m_batch.size(); }
 
 private:
     QStringView m_batch;
@@ -48,8 +50,5 @@ private:
     std::vector<TsqlTokens::Token> m_tokens;
     Shaped m_statement;
 };
-
-// Shapes text as one statement (a ";" in it leaves it unshaped).
-Shaped single(QStringView text);
 
 } // namespace StatementShape
