@@ -14,7 +14,17 @@ struct ResultSet {
     QStringList columns;
     std::vector<bool> decimal;
     std::vector<std::vector<QVariant>> rows;
+    int namesRepeat = -1; // whether two columns are spelt exactly alike; -1: not worked out
 };
+
+// Whether two of columns are spelt exactly alike.
+inline bool columnNamesRepeat(const QStringList &columns) {
+    for (qsizetype a = 0; a < columns.size(); ++a)
+        for (qsizetype b = a + 1; b < columns.size(); ++b)
+            if (columns[a] == columns[b])
+                return true;
+    return false;
+}
 
 class DbError;
 

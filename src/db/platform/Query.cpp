@@ -3,8 +3,6 @@
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
 
-#include <algorithm>
-
 Query::Query(QString name, Connection *connection) : m_name(std::move(name)), m_connection(connection) {}
 
 void Query::setParam(const QString &name, const QVariant &given) {
@@ -69,24 +67,6 @@ bool sameName(const QString &a, const QString &b) {
     return true;
 }
 
-// Whether two columns are spelt exactly alike. Only such a pair can make a column found by its
-// exact name the wrong one (search() takes the first exact spelling); hashes keep this check
-// linear for the wide tables read once per trigger.
-bool repeatsAName(const QStringList &columns) {
-    std::vector<size_t> hashes;
-    hashes.reserve(static_cast<size_t>(columns.size()));
-    for (const QString &c : columns)
-        hashes.push_back(qHash(c));
-    std::sort(hashes.begin(), hashes.end());
-    if (std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end())
-        return false;
-    for (qsizetype a = 0; a < columns.size(); ++a)
-        for (qsizetype b = a + 1; b < columns.size(); ++b)
-            if (columns[a] == columns[b])
-                return true;
-    return false;
-}
-
 // The first column spelt exactly name, else the first named so in another letter case; -1 when
 // there is none.
 qsizetype search(const QStringList &columns, const QString &name) {
@@ -110,7 +90,7 @@ qsizetype Query::columnIndex(const QString &name) const {
     // tried first. Where a name is spelt twice, its first column must win, so no guess is taken.
     const QStringList &columns = m_result.columns;
     if (m_namesRepeat < 0)
-        m_namesRepeat = repeatsAName(columns) ? 1 : 0;
+        m_namesRepeat = m_result.namesRepeat >= 0 ? m_result.namesRepeat : columnNamesRepeat(columns) ? 1 : 0;
     const size_t lookup = m_lookup++;
     qsizetype c = -1;
     if (m_namesRepeat == 0) {

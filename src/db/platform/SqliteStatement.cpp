@@ -151,8 +151,10 @@ void SqliteStatement::readColumns(ResultSet &rs, bool hasRow) {
                                  : declaredFloat(declared) ? Declared::Float
                                                            : Declared::Other);
         }
+        m_namesRepeat = columnNamesRepeat(m_columns);
     }
     rs.columns = m_columns;
+    rs.namesRepeat = m_namesRepeat ? 1 : 0;
     rs.decimal.reserve(static_cast<size_t>(count));
     for (int c = 0; c < count; ++c) {
         // A computed column has no declared type: its first value's type stands for it.

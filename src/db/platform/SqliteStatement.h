@@ -48,4 +48,5 @@ private:
     enum class Declared { None, Float, Other };
     QStringList m_columns;            // the result's column names, read on the first fetch
     std::vector<Declared> m_declared; // their declared types, as far as decimals go
+    bool m_namesRepeat = false;       // whether two of them are spelt alike
 };
