@@ -25,6 +25,9 @@ void Query::open() {
     if (!m_connection)
         throw DbError(QStringLiteral("%1: no connection").arg(m_name));
     m_result = m_connection->select(text(), m_params);
+    // The embedded engine works it out once per compiled statement; other drivers' rows here.
+    if (m_result.namesRepeat < 0)
+        m_result.namesRepeat = columnNamesRepeat(m_result.columns) ? 1 : 0;
     m_row = 0;
     m_active = true;
 }
@@ -32,7 +35,6 @@ void Query::open() {
 void Query::close() {
     m_result = ResultSet();
     m_nextColumn = 0;
-    m_namesRepeat = -1;
     m_found.clear();
     m_lookup = 0;
     m_row = 0;
@@ -89,11 +91,9 @@ qsizetype Query::columnIndex(const QString &name) const {
     // the same lookup found on the previous row, else the one after the column found last, is
     // tried first. Where a name is spelt twice, its first column must win, so no guess is taken.
     const QStringList &columns = m_result.columns;
-    if (m_namesRepeat < 0)
-        m_namesRepeat = m_result.namesRepeat >= 0 ? m_result.namesRepeat : columnNamesRepeat(columns) ? 1 : 0;
     const size_t lookup = m_lookup++;
     qsizetype c = -1;
-    if (m_namesRepeat == 0) {
+    if (m_result.namesRepeat == 0) {
         const qsizetype guess = lookup < m_found.size() ? m_found[lookup] : m_nextColumn;
         if (guess < columns.size() && columns[guess] == name)
             c = guess;

@@ -51,7 +51,6 @@ private:
     QStringList m_sql;
     QueryParams m_params;
     ResultSet m_result;
-    mutable int m_namesRepeat = -1; // whether two columns of m_result are spelt alike; -1: not yet known
     // The guesses: the column each lookup of the previous row found, and the column after the
     // one found last.
     mutable std::vector<qsizetype> m_found;

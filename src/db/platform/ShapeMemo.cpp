@@ -1,5 +1,7 @@
 #include "db/platform/ShapeMemo.h"
 
+#include "db/platform/TsqlTokens.h"
+
 #include <algorithm>
 #include <array>
 
@@ -10,21 +12,14 @@ namespace {
 // starts afresh rather than growing without end.
 constexpr size_t kMaxForms = 512;
 
-// The characters that may open a literal, a name or a comment, or end a statement; the tokenizer
-// treats each of them so wherever it stands outside those (no other token holds one).
+// The characters that may open a literal, a name or a comment (see TsqlTokens::enclosedEnd), or
+// end a statement.
 constexpr auto kSpecial = [] {
     std::array<bool, 128> table{};
     for (char16_t c : {u'\'', u'[', u'"', u'-', u'/', u';'})
         table[c] = true;
     return table;
 }();
-
-qsizetype findChar(const char16_t *data, qsizetype from, qsizetype n, char16_t c) {
-    for (qsizetype i = from; i < n; ++i)
-        if (data[i] == c)
-            return i;
-    return -1;
-}
 
 } // namespace
 
@@ -47,35 +42,14 @@ bool ShapeMemo::scan(QStringView batch, qsizetype from) {
             ++i;
             break;
         }
+        const qsizetype end = TsqlTokens::enclosedEnd(batch, i);
+        if (end < 0)
+            return false;
         if (c == u'\'') {
-            const qsizetype open = i;
-            for (++i;;) {
-                const qsizetype quote = findChar(data, i, n, u'\'');
-                if (quote < 0)
-                    return false;
-                i = quote + 1;
-                if (i < n && data[i] == u'\'') {
-                    ++i;
-                    continue;
-                }
-                break;
-            }
-            m_literals.push_back({open, i - open - 2});
-            held += i - open - 2;
-        } else if (c == u'[' || c == u'"') {
-            const qsizetype close = findChar(data, i + 1, n, c == u'[' ? u']' : u'"');
-            if (close < 0)
-                return false;
-            i = close + 1;
-        } else if (c == u'-' && i + 1 < n && data[i + 1] == u'-') {
-            while (i < n && data[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && data[i + 1] == u'*') {
-            const qsizetype close = batch.indexOf(u"*/", i + 2);
-            i = close < 0 ? n : close + 2;
-        } else {
-            ++i;
+            m_literals.push_back({i, end - i - 2});
+            held += end - i - 2;
         }
+        i = end == i ? i + 1 : end;
     }
     m_end = i;
     // The form: the statement with both quotes of every literal and nothing between them, copied

@@ -56,40 +56,14 @@ inline Token nextToken(QStringView s, qsizetype &i) {
         do
             ++i;
         while (i < n && isSpace(s[i]));
-    } else if (c == u'\'') {
-        kind = Token::Literal;
-        ++i;
-        for (;;) {
-            const qsizetype quote = findChar(s, i, u'\'');
-            if (quote < 0)
-                throw DbError(QStringLiteral("Unterminated quoted literal in statement: %1").arg(s));
-            i = quote + 1;
-            if (i < n && s[i] == u'\'') {
-                ++i;
-                continue;
-            }
-            break;
-        }
-    } else if (c == u'[') {
-        kind = Token::Name;
-        const qsizetype close = findChar(s, i, u']');
-        if (close < 0)
-            throw DbError(QStringLiteral("Unterminated bracketed name in statement: %1").arg(s));
-        i = close + 1;
-    } else if (c == u'"') {
-        kind = Token::Name;
-        const qsizetype close = findChar(s, i + 1, u'"');
-        if (close < 0)
-            throw DbError(QStringLiteral("Unterminated quoted name in statement: %1").arg(s));
-        i = close + 1;
-    } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-        kind = Token::Comment;
-        while (i < n && s[i] != u'\n')
-            ++i;
-    } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-        kind = Token::Comment;
-        const qsizetype close = s.indexOf(u"*/", i + 2);
-        i = close < 0 ? n : close + 2;
+    } else if (const qsizetype end = enclosedEnd(s, i); end != i) {
+        if (end < 0)
+            throw DbError((c == u'\''  ? QStringLiteral("Unterminated quoted literal in statement: %1")
+                           : c == u'[' ? QStringLiteral("Unterminated bracketed name in statement: %1")
+                                       : QStringLiteral("Unterminated quoted name in statement: %1"))
+                              .arg(s));
+        kind = c == u'\'' ? Token::Literal : c == u'[' || c == u'"' ? Token::Name : Token::Comment;
+        i = end;
     } else {
         ++i;
     }
@@ -97,6 +71,42 @@ inline Token nextToken(QStringView s, qsizetype &i) {
 }
 
 } // namespace
+
+qsizetype enclosedEnd(QStringView s, qsizetype i) {
+    const qsizetype n = s.size();
+    switch (s[i].unicode()) {
+    case u'\'':
+        for (++i;;) {
+            const qsizetype quote = findChar(s, i, u'\'');
+            if (quote < 0)
+                return -1;
+            i = quote + 1;
+            if (i < n && s[i] == u'\'')
+                ++i;
+            else
+                return i;
+        }
+    case u'[':
+    case u'"': {
+        const qsizetype close = findChar(s, i + 1, s[i] == u'[' ? u']' : u'"');
+        return close < 0 ? -1 : close + 1;
+    }
+    case u'-':
+        if (i + 1 < n && s[i + 1] == u'-') {
+            const qsizetype lineEnd = findChar(s, i, u'\n');
+            return lineEnd < 0 ? n : lineEnd;
+        }
+        return i;
+    case u'/':
+        if (i + 1 < n && s[i + 1] == u'*') {
+            const qsizetype close = s.indexOf(u"*/", i + 2);
+            return close < 0 ? n : close + 2;
+        }
+        return i;
+    default:
+        return i;
+    }
+}
 
 std::vector<Token> tokenize(QStringView s) {
     std::vector<Token> out;
