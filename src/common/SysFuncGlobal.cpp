@@ -92,7 +92,7 @@ QString sfg_Date(int xAddDays) {
 }
 
 QString sfg_Time() {
-    const QTime now = gMachineClock ? gMachineClock().time() : QTime::currentTime();
+    const QTime now = gMachineClock ? gMachineClock().time() : machineTimeOfDay();
     return timeText(now);
 }
 

@@ -36,8 +36,7 @@ void TcData::Close_Query_Common() {
 }
 
 bool TcData::cmn_ExecSQL() {
-    const QString text = gSQL.join(QLatin1Char('\n'));
-    gSQL.clear();
+    const QString text = gSQL.takeText();
     return sfg_RunInTransaction(KorvaneCommon, vcUpdSQL, text, QStringLiteral("CMNSQLError.TXT"), false,
                                 TStartFailure::PassOn, &vcLastError);
 }

@@ -24,11 +24,10 @@ bool connectStore(Connection &connection, const QString &xDBConnector, const QSt
 
 bool runStoreBatch(Connection &connection, QString &holder, int xMemoNo, const QString &errorFile) {
     gErrorMsg.clear();
-    QStringList &buffer = xMemoNo == 1 ? gSQL : gSQL2;
+    TSqlLines &buffer = xMemoNo == 1 ? gSQL : gSQL2;
     if (buffer.isEmpty())
         return true;
-    const QString text = buffer.join(QLatin1Char('\n'));
-    buffer.clear();
+    const QString text = buffer.takeText();
     return sfg_RunInTransaction(connection, holder, text, errorFile, true);
 }
 

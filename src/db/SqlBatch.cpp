@@ -1,9 +1,29 @@
 #include "db/SqlBatch.h"
 
+#include <utility>
+
+void TSqlLines::append(QStringView line, QStringView suffix) {
+    if (m_lines > 0)
+        m_text += QLatin1Char('\n');
+    m_text += line;
+    m_text += suffix;
+    ++m_lines;
+}
+
+QString TSqlLines::takeText() {
+    m_lines = 0;
+    return std::exchange(m_text, QString());
+}
+
+void TSqlLines::clear() {
+    m_text.clear();
+    m_lines = 0;
+}
+
 bool sfg_AddSQL(const QString &xSQL, const QString &xFunction) {
     if (xFunction.toUpper() == QLatin1String("NEW"))
         gSQL.clear();
-    gSQL << xSQL + QStringLiteral(" ;");
+    gSQL.append(xSQL, u" ;");
     return true;
 }
 

@@ -1,12 +1,35 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <QStringView>
+
+// An ordered list of statement lines, held as the text it runs as: the lines joined by line feeds.
+// A fan-out batch of a thousand trigger inserts is over a megabyte; holding the lines apart and
+// joining them to run would write all of it twice.
+class TSqlLines {
+public:
+    // Adds one line: line followed by suffix.
+    void append(QStringView line, QStringView suffix = {});
+    TSqlLines &operator<<(QStringView line) {
+        append(line);
+        return *this;
+    }
+    bool isEmpty() const { return m_lines == 0; }
+    qsizetype size() const { return m_lines; }
+    const QString &text() const { return m_text; }
+    // The text; the list is left empty.
+    QString takeText();
+    void clear();
+
+private:
+    QString m_text;
+    qsizetype m_lines = 0;
+};
 
 // The statement batch: writers append, one runner executes the whole batch in one transaction.
-inline QStringList gSQL;
+inline TSqlLines gSQL;
 // The runners' second buffer; nothing in the service fills it.
-inline QStringList gSQL2;
+inline TSqlLines gSQL2;
 
 // Appends xSQL + " ;"; xFunction "NEW" (any letter case) first empties the batch. Always true.
 bool sfg_AddSQL(const QString &xSQL, const QString &xFunction = QString());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 // The texts are written by hand for speed; Qt's own formatting is what they must equal.
@@ -32,3 +34,27 @@ TEST(ClockTextTest, DatesReadAsQtReadsThem) {
 }
 
 } // namespace
+
+TEST(ClockTextTest, MachineTimeOfDayIsQtsLocalTime) {
+    // A zone 5:45 east of UTC, so that a reading in UTC cannot pass.
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "XST-5:45");
+    tzset();
+    // Read between two of Qt's readings: the seconds since midnight lie between theirs, unless
+    // midnight fell in between.
+    const QTime before = QTime::currentTime();
+    const QTime read = machineTimeOfDay();
+    const QTime after = QTime::currentTime();
+    ASSERT_TRUE(read.isValid());
+    EXPECT_EQ(read.msec(), 0);
+    if (after >= before) {
+        EXPECT_GE(read, before.addMSecs(-before.msec()));
+        EXPECT_LE(read, after);
+    }
+    if (hadZone)
+        qputenv("TZ", zone);
+    else
+        qunsetenv("TZ");
+    tzset();
+}

@@ -114,9 +114,10 @@ TEST_P(RunnersTest, CommonRunnerSavesItsFileWithoutABox) {
 TEST_P(RunnersTest, AddSqlAndQuoting) {
     sfg_AddSQL(QStringLiteral("one"));
     sfg_AddSQL(QStringLiteral("two"), QStringLiteral("other"));
-    EXPECT_EQ(gSQL, QStringList({QStringLiteral("one ;"), QStringLiteral("two ;")}));
+    EXPECT_EQ(gSQL.text(), QStringLiteral("one ;\ntwo ;"));
+    EXPECT_EQ(gSQL.size(), 2);
     sfg_AddSQL(QStringLiteral("three"), QStringLiteral("new"));
-    EXPECT_EQ(gSQL, QStringList({QStringLiteral("three ;")}));
+    EXPECT_EQ(gSQL.text(), QStringLiteral("three ;"));
     sfg_ClearSQL();
     EXPECT_TRUE(gSQL.isEmpty());
 
