@@ -45,18 +45,34 @@ std::string machineName() {
     return std::string(name).substr(0, 20);
 }
 
-std::string serviceVersion(const std::string &dir) {
-    hand::Db common(dir + "/common.db");
+// What the service does first on every start: read its row of the version table and record the
+// start on it, in a transaction of the common database, which stays open for the run as the
+// service's does. Returns the version.
+std::string recordStart(hand::Db &common, const std::string &machine) {
     const hand::Rows rows =
         common.read(common.prepare("SELECT Version FROM vcVersions WHERE PgmName = 'Morvelintaxis'"));
-    return rows.rows.empty() ? std::string() : rows.rows[0][0].s;
+    const std::string version = rows.rows.empty() ? std::string() : rows.rows[0][0].s;
+    hand::Statement &update =
+        common.prepare("UPDATE vcVersions SET Version = ?, LastPCName = ?, Lastupd = ?"
+                       " WHERE PgmName = 'Morvelintaxis'",
+                       {"Version", "LastPCName", "Lastupd"});
+    static const hand::Columns none;
+    common.bindRow(update, none, hand::Row{},
+                   {{"Version", version}, {"LastPCName", machine}, {"Lastupd", hand::today()}});
+    common.begin();
+    common.run(update);
+    common.commit();
+    return version;
 }
 
 void run(const Work &work, const std::string &dir, int passes) {
     const std::string co = "01", branch = "001";
+    hand::Db common(dir + "/common.db");
+    const std::string machine = machineName();
+    const std::string version = recordStart(common, machine);
     hand::Db hq(dir + "/hq.db");
     hand::Db store(dir + "/store01.db");
-    hand::Context c{hq, store, {serviceVersion(dir), machineName()}, {}};
+    hand::Context c{hq, store, {version, machine}, {}};
     for (int pass = 0; pass < passes; ++pass) {
         for (const hand::Trigger &t : hand::pendingHeadOffice(hq, co, branch)) {
             if (!work.headOffice)
