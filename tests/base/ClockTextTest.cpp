@@ -33,14 +33,32 @@ TEST(ClockTextTest, DatesReadAsQtReadsThem) {
     }
 }
 
-} // namespace
+// Sets the process's time zone for a test's length.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char *zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_zone(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ZoneGuard() {
+        if (m_had)
+            qputenv("TZ", m_zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ZoneGuard(const ZoneGuard &) = delete;
+    ZoneGuard &operator=(const ZoneGuard &) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_zone;
+};
 
 TEST(ClockTextTest, MachineTimeOfDayIsQtsLocalTime) {
-    // A zone 5:45 east of UTC, so that a reading in UTC cannot pass.
-    const QByteArray zone = qgetenv("TZ");
-    const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "XST-5:45");
-    tzset();
+    // A zone 5:45 east of UTC, so that a reading in UTC cannot pass; the machine's zone comes
+    // back however the test ends.
+    const ZoneGuard guard("XST-5:45");
     // Read between two of Qt's readings: the seconds since midnight lie between theirs, unless
     // midnight fell in between.
     const QTime before = QTime::currentTime();
@@ -52,9 +70,6 @@ TEST(ClockTextTest, MachineTimeOfDayIsQtsLocalTime) {
         EXPECT_GE(read, before.addMSecs(-before.msec()));
         EXPECT_LE(read, after);
     }
-    if (hadZone)
-        qputenv("TZ", zone);
-    else
-        qunsetenv("TZ");
-    tzset();
 }
+
+} // namespace
