@@ -111,6 +111,12 @@ void Db::bindRow(Statement &st, const Columns &columns, const Row &row,
     }
 }
 
+void bindTexts(Statement &st, std::initializer_list<std::string_view> values) {
+    int slot = 0;
+    for (std::string_view v : values)
+        sqlite3_bind_text(st.handle, ++slot, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+
 void Db::run(Statement &st) {
     const int rc = sqlite3_step(st.handle);
     sqlite3_reset(st.handle);

@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +50,9 @@ struct Statement {
     const Columns *source = nullptr;
     std::vector<int> sourceIndex;
 };
+
+// Binds values, in order, to the statement's first parameters.
+void bindTexts(Statement &st, std::initializer_list<std::string_view> values);
 
 class Db {
 public:

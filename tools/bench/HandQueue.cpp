@@ -33,10 +33,6 @@ std::vector<Trigger> pending(Db &db, const std::string &sql, const std::string &
     return out;
 }
 
-void bindText(sqlite3_stmt *st, int slot, const std::string &value) {
-    sqlite3_bind_text(st, slot, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-}
-
 } // namespace
 
 std::string today() {
@@ -69,12 +65,8 @@ void closeHeadOffice(Db &hq, const Trigger &t, const Writer &w, const std::strin
         hq.prepare("UPDATE SVRTrig SET Status = ?, SAPRetnCode = ?, ReturnMsg = ?, APIRequest = ?,"
                    " APIResponse = ?, ProcessDate = ?, ProcessTime = ?, ProcessUser = 'Travonelle',"
                    " ProcessMacID = ? WHERE RecID = ?");
-    const std::string values[] = {status,        w.version, message, t.apiRequest,
-                                  t.apiResponse, today(),   now(),   w.machine};
-    int slot = 0;
-    for (const std::string &v : values)
-        bindText(st.handle, ++slot, v);
-    sqlite3_bind_int64(st.handle, ++slot, t.recId);
+    bindTexts(st, {status, w.version, message, t.apiRequest, t.apiResponse, today(), now(), w.machine});
+    sqlite3_bind_int64(st.handle, 9, t.recId);
     hq.begin();
     hq.run(st);
     hq.commit();
@@ -84,11 +76,8 @@ void closeLocal(Db &store, const Trigger &t, const std::string &status, const st
     Statement &st =
         store.prepare("UPDATE SVRTrig SET Status = ?, ReturnMsg = ?, APIRequest = ?, APIResponse = ?,"
                       " ProcessDate = ?, ProcessTime = ?, ProcessUser = 'Travonelle' WHERE RecID = ?");
-    const std::string values[] = {status, message, t.apiRequest, t.apiResponse, today(), now()};
-    int slot = 0;
-    for (const std::string &v : values)
-        bindText(st.handle, ++slot, v);
-    sqlite3_bind_int64(st.handle, ++slot, t.recId);
+    bindTexts(st, {status, message, t.apiRequest, t.apiResponse, today(), now()});
+    sqlite3_bind_int64(st.handle, 7, t.recId);
     store.begin();
     store.run(st);
     store.commit();

@@ -53,11 +53,8 @@ std::string recordStart(hand::Db &common, const std::string &machine) {
         common.read(common.prepare("SELECT Version FROM vcVersions WHERE PgmName = 'Morvelintaxis'"));
     const std::string version = rows.rows.empty() ? std::string() : rows.rows[0][0].s;
     hand::Statement &update = common.prepare("UPDATE vcVersions SET Version = ?, LastPCName = ?, Lastupd = ?"
-                                             " WHERE PgmName = 'Morvelintaxis'",
-                                             {"Version", "LastPCName", "Lastupd"});
-    static const hand::Columns none;
-    common.bindRow(update, none, hand::Row{},
-                   {{"Version", version}, {"LastPCName", machine}, {"Lastupd", hand::today()}});
+                                             " WHERE PgmName = 'Morvelintaxis'");
+    hand::bindTexts(update, {version, machine, hand::today()});
     common.begin();
     common.run(update);
     common.commit();
