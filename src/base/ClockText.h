@@ -20,10 +20,5 @@ QString dateTimeText(const QDateTime &at);
 // "MM/dd-HH:mm:ss", the activity log's stamp
 QString logStampText(const QDateTime &at);
 
-// The time of day on the machine's clock, to the second, as QTime::currentTime gives it. Qt looks at
-// the zone file at every reading; this takes the zone the C library last read, and has it read
-// again at most once a minute, so a fan-out writing a thousand triggers costs no thousand looks.
-QTime machineTimeOfDay();
-
 // The date a "yyyy/MM/dd" text names, as QDate::fromString reads it; invalid for any other text.
 QDate parseDateText(const QString &text);

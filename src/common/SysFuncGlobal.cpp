@@ -1,6 +1,7 @@
 #include "common/SysFuncGlobal.h"
 
 #include "base/ClockText.h"
+#include "base/MachineClock.h"
 #include "base/UiHost.h"
 #include "common/SysDataModel.h"
 #include "common/SysMachine.h"
