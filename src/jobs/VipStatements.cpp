@@ -30,25 +30,95 @@ struct TWrittenValue {
     qsizetype from;
     qsizetype size;
 };
-using TWrittenValues = std::vector<TWrittenValue>;
+
+class TWrittenValues {
+public:
+    const TWrittenValue *find(const QString &xColumn) {
+        // The insert mostly names its columns in the order the update wrote them: the search
+        // starts after the value found last.
+        for (size_t i = m_next; i < m_values.size(); ++i)
+            if (const TWrittenValue *value = at(i, xColumn))
+                return value;
+        for (size_t i = 0; i < m_next && i < m_values.size(); ++i)
+            if (const TWrittenValue *value = at(i, xColumn))
+                return value;
+        return nullptr;
+    }
+    void add(const TWrittenValue &xValue) { m_values.push_back(xValue); }
+
+private:
+    const TWrittenValue *at(size_t i, const QString &xColumn) {
+        if (*m_values[i].column != xColumn)
+            return nullptr;
+        m_next = i + 1;
+        return &m_values[i];
+    }
+
+    std::vector<TWrittenValue> m_values;
+    size_t m_next = 0;
+};
+
+// How a value is written into a statement that writes some values twice.
+enum class TRepeat {
+    None,   // every value is written afresh
+    Record, // where each value stands is noted, for the values that come later
+    Copy,   // a value noted before is copied; a value not noted is written afresh and noted
+};
 
 // Appends the value of xColumn: copied from where the statement wrote it before, when it did.
 void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf,
-                 TWrittenValues *xWritten) {
-    if (xWritten) {
-        for (const TWrittenValue &value : *xWritten)
-            if (*value.column == xColumn) {
-                // Reserved first, so the text it is copied from stays where it is.
-                out.reserve(out.size() + value.size);
-                out.append(out.constData() + value.from, value.size);
-                return;
-            }
+                 TWrittenValues *xWritten, TRepeat xRepeat) {
+    if (xRepeat == TRepeat::Copy) {
+        if (const TWrittenValue *value = xWritten->find(xColumn)) {
+            // Reserved first, so the text it is copied from stays where it is.
+            out.reserve(out.size() + value->size);
+            out.append(out.constData() + value->from, value->size);
+            return;
+        }
     }
     const qsizetype from = out.size();
     xValueOf(out, xColumn);
-    if (xWritten)
-        xWritten->push_back({&xColumn, from, out.size() - from});
+    if (xRepeat != TRepeat::None)
+        xWritten->add({&xColumn, from, out.size() - from});
 }
+
+// How a column of a source row is written.
+enum class TValueKind { Text, Integer, Decimal };
+
+// The kind of each column, worked out once for the whole source rather than once per value.
+class TColumnKinds {
+public:
+    explicit TColumnKinds(const TVipColumnKinds &xKinds) : m_kinds(xKinds) {}
+    TValueKind of(const QString &xColumn) {
+        if (m_kinds.integers.isEmpty() && m_kinds.decimals.isEmpty())
+            return TValueKind::Text;
+        // Row after row the statements ask for the same columns in the same order.
+        if (m_next < m_known.size() && sameText(m_known[m_next].first, xColumn))
+            return m_known[m_next++].second;
+        for (size_t i = 0; i < m_known.size(); ++i)
+            if (m_known[i].first == xColumn) {
+                m_next = i + 1;
+                return m_known[i].second;
+            }
+        const TValueKind kind = m_kinds.integers.contains(xColumn) ? TValueKind::Integer
+                                : m_kinds.decimals.contains(xColumn) ? TValueKind::Decimal
+                                                                     : TValueKind::Text;
+        m_known.emplace_back(xColumn, kind);
+        m_next = m_known.size();
+        return kind;
+    }
+
+private:
+    // The column names come from the jobs' constant lists: a name kept is mostly the very text
+    // asked for again.
+    static bool sameText(const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+
+    TVipColumnKinds m_kinds;
+    std::vector<std::pair<QString, TValueKind>> m_known;
+    size_t m_next = 0;
+};
 
 // "[c1] = v1,[c2] = v2,..."
 void appendAssignments(QString &out, const QStringList &xColumns, const TVipValueOf &xValueOf,
@@ -58,7 +128,7 @@ void appendAssignments(QString &out, const QStringList &xColumns, const TVipValu
         if (!std::exchange(first, false))
             out += QLatin1Char(',');
         out += QLatin1Char('[') + column + QLatin1String("] = ");
-        appendValue(out, column, xValueOf, xWritten);
+        appendValue(out, column, xValueOf, xWritten, TRepeat::Record);
     }
 }
 
@@ -70,7 +140,7 @@ void appendInsertTail(QString &out, const QString &xColumnList, const TVipValueO
     for (const QString &column : vip_ColumnNames(xColumnList)) {
         if (!std::exchange(first, false))
             out += QLatin1Char(',');
-        appendValue(out, column, xValueOf, xWritten);
+        appendValue(out, column, xValueOf, xWritten, xWritten ? TRepeat::Copy : TRepeat::None);
     }
     out += QLatin1Char(')');
 }
@@ -85,19 +155,24 @@ QString vip_Value(const TVipValueOf &xValueOf, const QString &xColumn) {
 
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed) {
-    return [&xRow, xKinds, xFixed](QString &out, const QString &xColumn) {
+    return [&xRow, kinds = TColumnKinds(xKinds), xFixed](QString &out, const QString &xColumn) mutable {
         const auto fixed = xFixed.constFind(xColumn);
         if (fixed != xFixed.cend()) {
             appendQuotedStr(out, *fixed);
             return;
         }
         const Field field = xRow.fieldByName(xColumn);
-        if (xKinds.integers.contains(xColumn))
+        switch (kinds.of(xColumn)) {
+        case TValueKind::Integer:
             appendQuotedStr(out, QString::number(field.asInteger()));
-        else if (xKinds.decimals.contains(xColumn))
+            break;
+        case TValueKind::Decimal:
             appendQuotedStr(out, decimalText(field, xColumn));
-        else
+            break;
+        case TValueKind::Text:
             appendQuotedStr(out, field.asString());
+            break;
+        }
     };
 }
 
@@ -140,6 +215,7 @@ QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts)
 
 QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf) {
     QString text;
+    text.reserve(256);
     for (const QString &column : xColumns) {
         text += (text.isEmpty() ? QLatin1String(" WHERE [") : QLatin1String(" AND [")) + column +
                 QLatin1String("] = ");

@@ -110,6 +110,14 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
                        QStringLiteral(" ) UPDATE GSMVIPDocs SET [TranDate] = '2024/03/01',[Points] = '12'"
                                       " WHERE VIPNo = '4711' ELSE INSERT INTO GSMVIPDocs ( [CO], [VIPNo],  "
                                       "[Points]    ) VALUES ( '01','4711','12')"));
+    // An insert naming the updated columns in another order still gets each its own value.
+    const QString reordered = vip_UpsertSQL({QStringLiteral("GSMVIPDocs"), QStringLiteral("[RECID]"), key,
+                                             {QStringLiteral("TranDate"), QStringLiteral("Points")}, key,
+                                             QStringLiteral("[Points], [CO], [TranDate]")},
+                                            values);
+    EXPECT_TRUE(reordered.endsWith(QStringLiteral(
+        "ELSE INSERT INTO GSMVIPDocs ( [Points], [CO], [TranDate] ) VALUES ( '12','01','2024/03/01')")))
+        << reordered.toStdString();
 }
 
 TEST_F(VipStatementsTest, NumbersThatDoNotFitTheirColumnAreRefusedNotBent) {
