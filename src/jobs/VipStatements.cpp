@@ -35,25 +35,20 @@ class TWrittenValues {
 public:
     const TWrittenValue *find(const QString &xColumn) {
         // The insert mostly names its columns in the order the update wrote them: the search
-        // starts after the value found last.
-        for (size_t i = m_next; i < m_values.size(); ++i)
-            if (const TWrittenValue *value = at(i, xColumn))
-                return value;
-        for (size_t i = 0; i < m_next && i < m_values.size(); ++i)
-            if (const TWrittenValue *value = at(i, xColumn))
-                return value;
+        // starts after the value found last, and wraps round.
+        const size_t count = m_values.size();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = m_next + k < count ? m_next + k : m_next + k - count;
+            if (*m_values[i].column == xColumn) {
+                m_next = i + 1;
+                return &m_values[i];
+            }
+        }
         return nullptr;
     }
     void add(const TWrittenValue &xValue) { m_values.push_back(xValue); }
 
 private:
-    const TWrittenValue *at(size_t i, const QString &xColumn) {
-        if (*m_values[i].column != xColumn)
-            return nullptr;
-        m_next = i + 1;
-        return &m_values[i];
-    }
-
     std::vector<TWrittenValue> m_values;
     size_t m_next = 0;
 };
@@ -91,7 +86,7 @@ public:
     explicit TColumnKinds(const TVipColumnKinds &xKinds) : m_kinds(xKinds) {}
     TValueKind of(const QString &xColumn) {
         if (m_kinds.integers.isEmpty() && m_kinds.decimals.isEmpty())
-            return TValueKind::Text;
+            return TValueKind::Text; // nothing to keep
         // Row after row the statements ask for the same columns in the same order.
         if (m_next < m_known.size() && sameText(m_known[m_next].first, xColumn))
             return m_known[m_next++].second;

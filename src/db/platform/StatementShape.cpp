@@ -150,11 +150,7 @@ void shape(const std::vector<Token> &t, size_t to, Shaped &s) {
 
 } // namespace
 
-BatchReader::BatchReader(QStringView batch, ShapeMemo *memo) : m_batch(batch), m_memo(memo) {
-    // Room for the tokens of the longest statements the jobs write (an upsert of a wide row), so
-    // the vector is not grown step by step again for every batch.
-    m_tokens.reserve(static_cast<size_t>(std::min<qsizetype>(batch.size() / 4 + 1, 2048)));
-}
+BatchReader::BatchReader(QStringView batch, ShapeMemo *memo) : m_batch(batch), m_memo(memo) {}
 
 Shaped *BatchReader::next() {
     while (m_pos < m_batch.size()) {
@@ -166,6 +162,11 @@ Shaped *BatchReader::next() {
             }
         }
         const qsizetype from = m_pos;
+        // Room for the tokens of the longest statements the jobs write (an upsert of a wide row),
+        // so the vector is not grown step by step; taken only by a batch that is tokenised, as
+        // most statements are shaped from their form.
+        if (m_tokens.capacity() == 0)
+            m_tokens.reserve(static_cast<size_t>(std::min<qsizetype>(m_batch.size() / 4 + 1, 2048)));
         m_pos = TsqlTokens::tokenizeStatement(m_batch, m_pos, m_tokens);
         size_t end = m_tokens.size();
         if (end > 0 && m_tokens.back().isPunct(u';'))
