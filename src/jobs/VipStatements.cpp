@@ -53,67 +53,24 @@ private:
     size_t m_next = 0;
 };
 
-// How a value is written into a statement that writes some values twice.
-enum class TRepeat {
-    None,   // every value is written afresh
-    Record, // where each value stands is noted, for the values that come later
-    Copy,   // a value noted before is copied; a value not noted is written afresh and noted
-};
-
-// Appends the value of xColumn: copied from where the statement wrote it before, when it did.
-void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf,
-                 TWrittenValues *xWritten, TRepeat xRepeat) {
-    if (xRepeat == TRepeat::Copy) {
-        if (const TWrittenValue *value = xWritten->find(xColumn)) {
-            // Reserved first, so the text it is copied from stays where it is.
-            out.reserve(out.size() + value->size);
-            out.append(out.constData() + value->from, value->size);
-            return;
-        }
-    }
+// Appends the value of xColumn, noting where it stands when xWritten is given.
+void writeValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf, TWrittenValues *xWritten) {
     const qsizetype from = out.size();
     xValueOf(out, xColumn);
-    if (xRepeat != TRepeat::None)
+    if (xWritten)
         xWritten->add({&xColumn, from, out.size() - from});
 }
 
-// How a column of a source row is written.
-enum class TValueKind { Text, Integer, Decimal };
-
-// The kind of each column, worked out once for the whole source rather than once per value.
-class TColumnKinds {
-public:
-    explicit TColumnKinds(const TVipColumnKinds &xKinds) : m_kinds(xKinds) {}
-    TValueKind of(const QString &xColumn) {
-        if (m_kinds.integers.isEmpty() && m_kinds.decimals.isEmpty())
-            return TValueKind::Text; // nothing to keep
-        // Row after row the statements ask for the same columns in the same order.
-        if (m_next < m_known.size() && sameText(m_known[m_next].first, xColumn))
-            return m_known[m_next++].second;
-        for (size_t i = 0; i < m_known.size(); ++i)
-            if (m_known[i].first == xColumn) {
-                m_next = i + 1;
-                return m_known[i].second;
-            }
-        const TValueKind kind = m_kinds.integers.contains(xColumn) ? TValueKind::Integer
-                                : m_kinds.decimals.contains(xColumn) ? TValueKind::Decimal
-                                                                     : TValueKind::Text;
-        m_known.emplace_back(xColumn, kind);
-        m_next = m_known.size();
-        return kind;
+// Appends the value of xColumn: copied from where the statement wrote it before, when it did.
+void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf, TWrittenValues *xWritten) {
+    if (const TWrittenValue *value = xWritten ? xWritten->find(xColumn) : nullptr) {
+        // Reserved first, so the text it is copied from stays where it is.
+        out.reserve(out.size() + value->size);
+        out.append(out.constData() + value->from, value->size);
+        return;
     }
-
-private:
-    // The column names come from the jobs' constant lists: a name kept is mostly the very text
-    // asked for again.
-    static bool sameText(const QString &a, const QString &b) {
-        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-    }
-
-    TVipColumnKinds m_kinds;
-    std::vector<std::pair<QString, TValueKind>> m_known;
-    size_t m_next = 0;
-};
+    writeValue(out, xColumn, xValueOf, xWritten);
+}
 
 // "[c1] = v1,[c2] = v2,..."
 void appendAssignments(QString &out, const QStringList &xColumns, const TVipValueOf &xValueOf,
@@ -123,7 +80,8 @@ void appendAssignments(QString &out, const QStringList &xColumns, const TVipValu
         if (!std::exchange(first, false))
             out += QLatin1Char(',');
         out += QLatin1Char('[') + column + QLatin1String("] = ");
-        appendValue(out, column, xValueOf, xWritten, TRepeat::Record);
+        // The update's columns are written once each: nothing to copy from yet.
+        writeValue(out, column, xValueOf, xWritten);
     }
 }
 
@@ -135,7 +93,7 @@ void appendInsertTail(QString &out, const QString &xColumnList, const TVipValueO
     for (const QString &column : vip_ColumnNames(xColumnList)) {
         if (!std::exchange(first, false))
             out += QLatin1Char(',');
-        appendValue(out, column, xValueOf, xWritten, xWritten ? TRepeat::Copy : TRepeat::None);
+        appendValue(out, column, xValueOf, xWritten);
     }
     out += QLatin1Char(')');
 }
@@ -150,24 +108,19 @@ QString vip_Value(const TVipValueOf &xValueOf, const QString &xColumn) {
 
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed) {
-    return [&xRow, kinds = TColumnKinds(xKinds), xFixed](QString &out, const QString &xColumn) mutable {
+    return [&xRow, xKinds, xFixed](QString &out, const QString &xColumn) {
         const auto fixed = xFixed.constFind(xColumn);
         if (fixed != xFixed.cend()) {
             appendQuotedStr(out, *fixed);
             return;
         }
         const Field field = xRow.fieldByName(xColumn);
-        switch (kinds.of(xColumn)) {
-        case TValueKind::Integer:
+        if (xKinds.integers.contains(xColumn))
             appendQuotedStr(out, QString::number(field.asInteger()));
-            break;
-        case TValueKind::Decimal:
+        else if (xKinds.decimals.contains(xColumn))
             appendQuotedStr(out, decimalText(field, xColumn));
-            break;
-        case TValueKind::Text:
+        else
             appendQuotedStr(out, field.asString());
-            break;
-        }
     };
 }
 

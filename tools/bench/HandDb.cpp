@@ -111,10 +111,11 @@ void Db::bindRow(Statement &st, const Columns &columns, const Row &row,
     }
 }
 
-void bindTexts(Statement &st, std::initializer_list<std::string_view> values) {
+int bindTexts(Statement &st, std::initializer_list<std::string_view> values) {
     int slot = 0;
     for (std::string_view v : values)
         sqlite3_bind_text(st.handle, ++slot, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return slot;
 }
 
 void Db::run(Statement &st) {

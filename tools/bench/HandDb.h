@@ -51,8 +51,8 @@ struct Statement {
     std::vector<int> sourceIndex;
 };
 
-// Binds values, in order, to the statement's first parameters.
-void bindTexts(Statement &st, std::initializer_list<std::string_view> values);
+// Binds values, in order, to the statement's first parameters; returns how many it bound.
+int bindTexts(Statement &st, std::initializer_list<std::string_view> values);
 
 class Db {
 public:

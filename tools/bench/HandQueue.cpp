@@ -65,8 +65,9 @@ void closeHeadOffice(Db &hq, const Trigger &t, const Writer &w, const std::strin
         hq.prepare("UPDATE SVRTrig SET Status = ?, SAPRetnCode = ?, ReturnMsg = ?, APIRequest = ?,"
                    " APIResponse = ?, ProcessDate = ?, ProcessTime = ?, ProcessUser = 'Travonelle',"
                    " ProcessMacID = ? WHERE RecID = ?");
-    bindTexts(st, {status, w.version, message, t.apiRequest, t.apiResponse, today(), now(), w.machine});
-    sqlite3_bind_int64(st.handle, 9, t.recId);
+    const int texts =
+        bindTexts(st, {status, w.version, message, t.apiRequest, t.apiResponse, today(), now(), w.machine});
+    sqlite3_bind_int64(st.handle, texts + 1, t.recId);
     hq.begin();
     hq.run(st);
     hq.commit();
@@ -76,8 +77,8 @@ void closeLocal(Db &store, const Trigger &t, const std::string &status, const st
     Statement &st =
         store.prepare("UPDATE SVRTrig SET Status = ?, ReturnMsg = ?, APIRequest = ?, APIResponse = ?,"
                       " ProcessDate = ?, ProcessTime = ?, ProcessUser = 'Travonelle' WHERE RecID = ?");
-    bindTexts(st, {status, message, t.apiRequest, t.apiResponse, today(), now()});
-    sqlite3_bind_int64(st.handle, 7, t.recId);
+    const int texts = bindTexts(st, {status, message, t.apiRequest, t.apiResponse, today(), now()});
+    sqlite3_bind_int64(st.handle, texts + 1, t.recId);
     store.begin();
     store.run(st);
     store.commit();
