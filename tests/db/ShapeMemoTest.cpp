@@ -63,6 +63,15 @@ TEST(ShapeMemoTest, ABatchReadsTheSameWithTheFormsOfAnother) {
          0},
         // Another number of literals is another form.
         {"DELETE FROM T WHERE a = 'x' ;", "DELETE FROM T WHERE a = 'x' AND b = 'y' ;", 0},
+        // Statements of the form before them, one with what opens a name or a comment in its
+        // literal; one that goes on past the form, one that stops short of it.
+        {"DELETE FROM T WHERE a = 'x' ;\nDELETE FROM T WHERE a = 'x' ;",
+         "DELETE FROM T WHERE a = 'It''s; [--' ;\nDELETE FROM T WHERE a = '' ;\nDELETE FROM T WHERE a = 'y' "
+         "AND b = 'z' ;\nDELETE FROM T WHERE a = 'q' ;\nDELETE FROM T WHERE a = 'q'",
+         3},
+        // A form that ended with its batch, in a comment holding ";": the same text followed by more
+        // is one longer statement.
+        {"UPDATE T SET a = 'x' -- note;", "UPDATE T SET a = 'y' -- note;\nDELETE FROM T WHERE a = 'z' ;", 0},
     };
     for (const auto &c : cases) {
         const QString taught = QString::fromUtf8(c.taught);

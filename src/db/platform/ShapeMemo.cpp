@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace StatementShape {
 namespace {
@@ -21,6 +22,20 @@ constexpr auto kSpecial = [] {
     return table;
 }();
 
+// Where the literal whose interior starts at i closes: its closing quote, the first that is not
+// doubled; -1 when it never closes.
+qsizetype closingQuote(const char16_t *data, qsizetype i, qsizetype n) {
+    for (; i < n; ++i) {
+        if (data[i] != u'\'')
+            continue;
+        if (i + 1 < n && data[i + 1] == u'\'')
+            ++i;
+        else
+            return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool ShapeMemo::scan(QStringView batch, qsizetype from) {
@@ -32,6 +47,7 @@ bool ShapeMemo::scan(QStringView batch, qsizetype from) {
     m_literals.clear();
     qsizetype i = from;
     qsizetype held = 0; // what the literals so far hold
+    bool closed = false;
     while (i < n) {
         const char16_t c = data[i];
         if (c >= 128 || !kSpecial[c]) {
@@ -40,18 +56,36 @@ bool ShapeMemo::scan(QStringView batch, qsizetype from) {
         }
         if (c == u';') {
             ++i;
+            closed = true;
             break;
+        }
+        // Names and literals, most of what a statement holds between its words, are read here
+        // rather than by a call each: a name ends at its "]", a literal at a quote not doubled.
+        if (c == u'[') {
+            do
+                ++i;
+            while (i < n && data[i] != u']');
+            if (i == n)
+                return false;
+            ++i;
+            continue;
+        }
+        if (c == u'\'') {
+            const qsizetype close = closingQuote(data, i + 1, n);
+            if (close < 0)
+                return false;
+            m_literals.push_back({i, close - i - 1});
+            held += close - i - 1;
+            i = close + 1;
+            continue;
         }
         const qsizetype end = TsqlTokens::enclosedEnd(batch, i);
         if (end < 0)
             return false;
-        if (c == u'\'') {
-            m_literals.push_back({i, end - i - 2});
-            held += end - i - 2;
-        }
         i = end == i ? i + 1 : end;
     }
     m_end = i;
+    m_closed = closed;
     // The form: the statement with both quotes of every literal and nothing between them, copied
     // into storage the next statement reuses.
     m_form.resize(m_end - from - held);
@@ -92,14 +126,66 @@ qsizetype ShapeMemo::inBatch(qsizetype formPos) const {
     return pos;
 }
 
+bool ShapeMemo::matches(const Entry &entry, QStringView batch, qsizetype from) {
+    const char16_t *const data = batch.utf16();
+    const qsizetype n = batch.size();
+    const QString &form = entry.first;
+    const auto *const formText = reinterpret_cast<const char16_t *>(form.constData());
+    m_literals.clear();
+    qsizetype pos = from;
+    qsizetype formPos = 0;
+    const auto same = [&](qsizetype formTo) {
+        const qsizetype size = formTo - formPos;
+        if (n - pos < size || std::memcmp(data + pos, formText + formPos, size * sizeof(char16_t)) != 0)
+            return false;
+        pos += size;
+        formPos = formTo;
+        return true;
+    };
+    for (const qsizetype cut : entry.second.cuts) {
+        if (!same(cut))
+            return false;
+        const qsizetype close = closingQuote(data, pos, n);
+        if (close < 0)
+            return false;
+        m_literals.push_back({pos - 1, close - pos});
+        pos = close;
+    }
+    if (!same(form.size()) || (!entry.second.closed && pos != n))
+        return false;
+    m_from = from;
+    m_end = pos;
+    m_scanned = true;
+    return true;
+}
+
 qsizetype ShapeMemo::shape(QStringView batch, qsizetype from, Shaped &s) {
-    if (!scan(batch, from))
+    // A batch mostly repeats a round of forms: the statement is matched, piece by piece, against
+    // the form that came after the one before it last time, then against that one's own, and
+    // only then read character by character.
+    Entry *found = nullptr;
+    if (m_last) {
+        Entry *const next = m_last->second.next;
+        if (next && matches(*next, batch, from))
+            found = next;
+        else if (next != m_last && matches(*m_last, batch, from))
+            found = m_last;
+    }
+    if (!found) {
+        if (!scan(batch, from))
+            return -1;
+        const auto known = m_forms.find(m_form);
+        found = known != m_forms.end() ? &*known : nullptr;
+    }
+    m_known = found != nullptr;
+    if (!m_known)
         return -1;
-    const auto found = m_forms.find(m_form);
-    m_known = found != m_forms.end();
-    if (!m_known || !found->second.usable)
+    if (m_last)
+        m_last->second.next = found;
+    m_last = found;
+    if (!m_last->second.usable)
         return -1;
-    const Form &form = found->second;
+    const Form &form = m_last->second;
     const qsizetype textFrom = inBatch(form.textFrom);
     s.text = batch.sliced(textFrom, inBatch(form.textTo) - textFrom);
     s.shaped = true;
@@ -149,9 +235,20 @@ void ShapeMemo::learn(QStringView batch, qsizetype from, qsizetype to, const Sha
     } else {
         form.lifts.clear();
     }
-    if (m_forms.size() >= kMaxForms)
+    qsizetype held = 0;
+    for (const Literal &l : m_literals) {
+        form.cuts.push_back(l.open + 1 - m_from - held);
+        held += l.interior;
+    }
+    form.closed = m_closed;
+    if (m_forms.size() >= kMaxForms) {
         m_forms.clear();
-    m_forms.insert_or_assign(m_form, std::move(form));
+        m_last = nullptr;
+    }
+    Entry *const made = &*m_forms.insert_or_assign(m_form, std::move(form)).first;
+    if (m_last)
+        m_last->second.next = made;
+    m_last = made;
 }
 
 } // namespace StatementShape

@@ -16,7 +16,9 @@ namespace StatementShape {
 // statement's form (its text with every literal emptied to ''), how the first statement of that
 // form shaped; a later one whose literals were all lifted then takes the same key and its values
 // from its own literals, without being tokenised. A form that keeps a literal in its key, or that
-// did not shape, is shaped in full every time.
+// did not shape, is shaped in full every time. Batches repeat a round of forms: a statement is
+// first compared with the form that came next last time, and read for its form only when it
+// differs.
 class ShapeMemo {
 public:
     // Shapes the statement of batch that starts at from (up to and including its ";", or to the
@@ -34,12 +36,17 @@ private:
         Value::Kind kind;
         qint64 integer; // Integer: the value, which is part of the form
     };
+    struct Form;
+    using Entry = std::pair<const QString, Form>; // a form's text and what is known of it
     struct Form {
         bool usable = false;
         QString key;
         qsizetype textFrom = 0; // Shaped::text, at positions of the form's text
         qsizetype textTo = 0;
-        std::vector<Lift> lifts; // in order; the n-th Text lift is the n-th literal
+        std::vector<Lift> lifts;     // in order; the n-th Text lift is the n-th literal
+        std::vector<qsizetype> cuts; // where the literals' interiors stand in the form's text
+        bool closed = false;         // whether its statement ended at a ";", not its batch's end
+        Entry *next = nullptr;       // the form of the statement that last came after one of this
     };
     struct Literal {
         qsizetype open;     // where its opening quote stands in the batch
@@ -49,17 +56,22 @@ private:
     // Reads the statement's extent, literals and form into m_end, m_literals and m_form; false
     // when a literal or a name is not closed (the tokenizer then reports it).
     bool scan(QStringView batch, qsizetype from);
+    // Reads the statement as scan() would when it is of the form of entry; false, with
+    // m_literals undefined, when it has another form.
+    bool matches(const Entry &entry, QStringView batch, qsizetype from);
     // Positions between the form's text and the scanned statement's.
     qsizetype inForm(qsizetype batchPos) const;
     qsizetype inBatch(qsizetype formPos) const;
 
-    std::unordered_map<QString, Form, TextHash> m_forms;
+    std::unordered_map<QString, Form, TextHash, TextEqual> m_forms;
+    Entry *m_last = nullptr; // the form of the statement read last, when it was known or learnt
     // The last statement scanned: valid for learn() when m_scanned and m_from match, and its form
     // not already known (m_known).
     bool m_scanned = false;
     bool m_known = false;
     qsizetype m_from = 0;
     qsizetype m_end = 0;
+    bool m_closed = false; // whether the statement ended at a ";" rather than the batch's end
     std::vector<Literal> m_literals;
     QString m_form;
     size_t m_shapedFromForms = 0;

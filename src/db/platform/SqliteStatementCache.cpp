@@ -30,11 +30,16 @@ size_t SqliteStatementCache::Plan::totalParams() const {
 
 const SqliteStatementCache::Plan *SqliteStatementCache::plan(sqlite3 *db,
                                                              const StatementShape::Shaped &statement) {
+    // A batch mostly repeats the shape of the statement before.
+    if (m_last && TextEqual()(m_last->first, statement.key))
+        return m_last->second.get();
     const auto found = m_plans.find(statement.key);
-    if (found != m_plans.end())
+    if (found != m_plans.end()) {
+        m_last = &*found;
         return found->second.get();
+    }
     if (m_plans.size() >= kMaxEntries)
-        m_plans.clear();
+        clear();
     std::unique_ptr<Plan> made;
     try {
         // A shape has no current_timestamp, so the clock plays no part in its translation.
@@ -63,7 +68,7 @@ const SqliteStatementCache::Plan *SqliteStatementCache::plan(sqlite3 *db,
         return nullptr;
     }
     const Plan *result = made.get();
-    m_plans.emplace(statement.key, std::move(made));
+    m_last = &*m_plans.emplace(statement.key, std::move(made)).first;
     return result;
 }
 
@@ -98,5 +103,6 @@ std::optional<ResultSet> SqliteStatementCache::select(sqlite3 *db, const Stateme
 }
 
 void SqliteStatementCache::clear() {
+    m_last = nullptr;
     m_plans.clear();
 }

@@ -38,5 +38,6 @@ private:
     const Plan *plan(sqlite3 *db, const StatementShape::Shaped &statement);
     void runPlan(const Plan &plan, const std::vector<StatementShape::Value> &values, size_t from);
 
-    std::unordered_map<QString, std::unique_ptr<const Plan>, TextHash> m_plans; // null: no plan
+    std::unordered_map<QString, std::unique_ptr<const Plan>, TextHash, TextEqual> m_plans; // null: no plan
+    const std::pair<const QString, std::unique_ptr<const Plan>> *m_last = nullptr; // the plan found last
 };
