@@ -18,6 +18,7 @@
 #include <QTime>
 
 #include <optional>
+#include <utility>
 
 int sfg_StrToInt(const QString &text) {
     bool ok = false;
@@ -89,12 +90,20 @@ QString sfg_Date(int xAddDays) {
             throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(server));
         gServerDate = date;
     }
-    return dateText(gServerDate->addDays(xAddDays));
+    // A fan-out stamps a thousand triggers alike: each text is written once and handed out again.
+    const QDate date = gServerDate->addDays(xAddDays);
+    thread_local std::pair<QDate, QString> last;
+    if (last.first != date)
+        last = {date, dateText(date)};
+    return last.second;
 }
 
 QString sfg_Time() {
     const QTime now = gMachineClock ? gMachineClock().time() : machineTimeOfDay();
-    return timeText(now);
+    thread_local std::pair<QTime, QString> last;
+    if (last.first != now)
+        last = {now, timeText(now)};
+    return last.second;
 }
 
 QString sfg_StripCodeSpace(const QString &xString) {

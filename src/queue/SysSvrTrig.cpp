@@ -52,9 +52,7 @@ void svrtrig_Create_SQL() {
         sql += QLatin1Char(',');
     }
     // ProcessDate through APIResponse start empty.
-    for (int i = 0; i < 10; ++i)
-        sql += QLatin1String("'',");
-    sql.back() = QLatin1Char(')');
+    sql += QLatin1String("'','','','','','','','','','')");
 }
 
 bool svrtrig_Write_Trigger() {
