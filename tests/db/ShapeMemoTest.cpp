@@ -69,6 +69,18 @@ TEST(ShapeMemoTest, ABatchReadsTheSameWithTheFormsOfAnother) {
          "DELETE FROM T WHERE a = 'It''s; [--' ;\nDELETE FROM T WHERE a = '' ;\nDELETE FROM T WHERE a = 'y' "
          "AND b = 'z' ;\nDELETE FROM T WHERE a = 'q' ;\nDELETE FROM T WHERE a = 'q'",
          3},
+        // A form repeated a varying number of times, then another form.
+        {"DELETE FROM A WHERE a = 'x' ;\n"
+         "INSERT INTO B ( a ) VALUES ( 'y' ) ;\n"
+         "INSERT INTO B ( a ) VALUES ( 'y' ) ;\n"
+         "INSERT INTO C ( a ) VALUES ( 'z' ) ;",
+         "DELETE FROM A WHERE a = 'p' ;\n"
+         "INSERT INTO B ( a ) VALUES ( 'q' ) ;\n"
+         "INSERT INTO C ( a ) VALUES ( 'r' ) ;\n"
+         "INSERT INTO B ( a ) VALUES ( 's''' ) ;\n"
+         "INSERT INTO B ( a ) VALUES ( 't' ) ;\n"
+         "INSERT INTO C ( a ) VALUES ( 'u' ) ;",
+         6},
         // A form that ended with its batch, in a comment holding ";": the same text followed by more
         // is one longer statement.
         {"UPDATE T SET a = 'x' -- note;", "UPDATE T SET a = 'y' -- note;\nDELETE FROM T WHERE a = 'z' ;", 0},

@@ -159,17 +159,28 @@ bool ShapeMemo::matches(const Entry &entry, QStringView batch, qsizetype from) {
     return true;
 }
 
+void ShapeMemo::follow(Entry *form) {
+    if (m_last) {
+        std::array<Entry *, 2> &next = m_last->second.next;
+        if (next[0] != form)
+            next = {form, next[0]};
+    }
+    m_last = form;
+}
+
 qsizetype ShapeMemo::shape(QStringView batch, qsizetype from, Shaped &s) {
     // A batch mostly repeats a round of forms: the statement is matched, piece by piece, against
-    // the form that came after the one before it last time, then against that one's own, and
-    // only then read character by character.
+    // the forms that lately came after the one before it, then against that one itself, and only
+    // then read character by character.
     Entry *found = nullptr;
     if (m_last) {
-        Entry *const next = m_last->second.next;
-        if (next && matches(*next, batch, from))
-            found = next;
-        else if (next != m_last && matches(*m_last, batch, from))
-            found = m_last;
+        const std::array<Entry *, 2> &next = m_last->second.next;
+        Entry *const candidates[] = {next[0], next[1], m_last};
+        for (size_t i = 0; i < std::size(candidates) && !found; ++i) {
+            Entry *const c = candidates[i];
+            if (c && std::find(candidates, candidates + i, c) == candidates + i && matches(*c, batch, from))
+                found = c;
+        }
     }
     if (!found) {
         if (!scan(batch, from))
@@ -180,9 +191,7 @@ qsizetype ShapeMemo::shape(QStringView batch, qsizetype from, Shaped &s) {
     m_known = found != nullptr;
     if (!m_known)
         return -1;
-    if (m_last)
-        m_last->second.next = found;
-    m_last = found;
+    follow(found);
     if (!m_last->second.usable)
         return -1;
     const Form &form = m_last->second;
@@ -245,10 +254,7 @@ void ShapeMemo::learn(QStringView batch, qsizetype from, qsizetype to, const Sha
         m_forms.clear();
         m_last = nullptr;
     }
-    Entry *const made = &*m_forms.insert_or_assign(m_form, std::move(form)).first;
-    if (m_last)
-        m_last->second.next = made;
-    m_last = made;
+    follow(&*m_forms.insert_or_assign(m_form, std::move(form)).first);
 }
 
 } // namespace StatementShape

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +47,9 @@ private:
         std::vector<Lift> lifts;     // in order; the n-th Text lift is the n-th literal
         std::vector<qsizetype> cuts; // where the literals' interiors stand in the form's text
         bool closed = false;         // whether its statement ended at a ";", not its batch's end
-        Entry *next = nullptr;       // the form of the statement that last came after one of this
+        // The forms of the statements that last came after one of this, the latest first: a
+        // form repeated a varying number of times has two.
+        std::array<Entry *, 2> next{};
     };
     struct Literal {
         qsizetype open;     // where its opening quote stands in the batch
@@ -59,6 +62,8 @@ private:
     // Reads the statement as scan() would when it is of the form of entry; false, with
     // m_literals undefined, when it has another form.
     bool matches(const Entry &entry, QStringView batch, qsizetype from);
+    // Notes that a statement of the form read last was followed by one of form.
+    void follow(Entry *form);
     // Positions between the form's text and the scanned statement's.
     qsizetype inForm(qsizetype batchPos) const;
     qsizetype inBatch(qsizetype formPos) const;

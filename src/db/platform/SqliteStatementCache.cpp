@@ -30,12 +30,14 @@ size_t SqliteStatementCache::Plan::totalParams() const {
 
 const SqliteStatementCache::Plan *SqliteStatementCache::plan(sqlite3 *db,
                                                              const StatementShape::Shaped &statement) {
-    // A batch mostly repeats the shape of the statement before.
-    if (m_last && TextEqual()(m_last->first, statement.key))
-        return m_last->second.get();
+    // Batches repeat a round of a few shapes: those used lately are compared before the hash is
+    // taken, and shapes of other lengths are passed over at once.
+    for (const Entry *recent : m_recent)
+        if (recent && TextEqual()(recent->first, statement.key))
+            return recent->second.get();
     const auto found = m_plans.find(statement.key);
     if (found != m_plans.end()) {
-        m_last = &*found;
+        noteRecent(&*found);
         return found->second.get();
     }
     if (m_plans.size() >= kMaxEntries)
@@ -68,8 +70,13 @@ const SqliteStatementCache::Plan *SqliteStatementCache::plan(sqlite3 *db,
         return nullptr;
     }
     const Plan *result = made.get();
-    m_last = &*m_plans.emplace(statement.key, std::move(made)).first;
+    noteRecent(&*m_plans.emplace(statement.key, std::move(made)).first);
     return result;
+}
+
+void SqliteStatementCache::noteRecent(const Entry *entry) {
+    m_recent[m_nextRecent] = entry;
+    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
 }
 
 void SqliteStatementCache::runPlan(const Plan &p, const std::vector<StatementShape::Value> &values,
@@ -103,6 +110,6 @@ std::optional<ResultSet> SqliteStatementCache::select(sqlite3 *db, const Stateme
 }
 
 void SqliteStatementCache::clear() {
-    m_last = nullptr;
+    m_recent = {};
     m_plans.clear();
 }

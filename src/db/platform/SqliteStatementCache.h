@@ -5,6 +5,7 @@
 #include "db/platform/StatementShape.h"
 #include "db/platform/TextHash.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -38,6 +39,10 @@ private:
     const Plan *plan(sqlite3 *db, const StatementShape::Shaped &statement);
     void runPlan(const Plan &plan, const std::vector<StatementShape::Value> &values, size_t from);
 
+    using Entry = std::pair<const QString, std::unique_ptr<const Plan>>;
+    void noteRecent(const Entry *entry);
+
     std::unordered_map<QString, std::unique_ptr<const Plan>, TextHash, TextEqual> m_plans; // null: no plan
-    const std::pair<const QString, std::unique_ptr<const Plan>> *m_last = nullptr; // the plan found last
+    std::array<const Entry *, 8> m_recent{}; // plans used lately, to be tried first
+    size_t m_nextRecent = 0;                 // where the next one is noted
 };
