@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace {
 
 // A column whose declared type the Qt driver reads as a floating-point number.
@@ -183,10 +185,15 @@ std::vector<QVariant> SqliteStatement::readRow(int columns) const {
             row.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)),
                                         sqlite3_column_bytes(m_stmt, c)));
             break;
-        default:
-            row.emplace_back(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
-                                               sqlite3_column_bytes(m_stmt, c)));
+        default: {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+            const int size = sqlite3_column_bytes(m_stmt, c);
+            // Most values are ASCII, which widens straight into the string; Qt's UTF-8 decoder
+            // takes several times as long to find that out.
+            const bool ascii = std::all_of(text, text + size, [](char ch) { return (ch & 0x80) == 0; });
+            row.emplace_back(ascii ? QString::fromLatin1(text, size) : QString::fromUtf8(text, size));
             break;
+        }
         }
     }
     return row;
