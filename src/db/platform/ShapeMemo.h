@@ -18,8 +18,8 @@ namespace StatementShape {
 // form shaped; a later one whose literals were all lifted then takes the same key and its values
 // from its own literals, without being tokenised. A form that keeps a literal in its key, or that
 // did not shape, is shaped in full every time. Batches repeat a round of forms: a statement is
-// first compared with the form that came next last time, and read for its form only when it
-// differs.
+// first compared with the forms that lately came after the statement before it, and read for its
+// form only when it differs from them.
 class ShapeMemo {
 public:
     // Shapes the statement of batch that starts at from (up to and including its ";", or to the
