@@ -22,20 +22,6 @@ constexpr auto kSpecial = [] {
     return table;
 }();
 
-// Where the literal whose interior starts at i closes: its closing quote, the first that is not
-// doubled; -1 when it never closes.
-qsizetype closingQuote(const char16_t *data, qsizetype i, qsizetype n) {
-    for (; i < n; ++i) {
-        if (data[i] != u'\'')
-            continue;
-        if (i + 1 < n && data[i + 1] == u'\'')
-            ++i;
-        else
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
 bool ShapeMemo::scan(QStringView batch, qsizetype from) {
@@ -47,7 +33,7 @@ bool ShapeMemo::scan(QStringView batch, qsizetype from) {
     m_literals.clear();
     qsizetype i = from;
     qsizetype held = 0; // what the literals so far hold
-    bool closed = false;
+    m_closed = false;
     while (i < n) {
         const char16_t c = data[i];
         if (c >= 128 || !kSpecial[c]) {
@@ -56,36 +42,19 @@ bool ShapeMemo::scan(QStringView batch, qsizetype from) {
         }
         if (c == u';') {
             ++i;
-            closed = true;
+            m_closed = true;
             break;
-        }
-        // Names and literals, most of what a statement holds between its words, are read here
-        // rather than by a call each: a name ends at its "]", a literal at a quote not doubled.
-        if (c == u'[') {
-            do
-                ++i;
-            while (i < n && data[i] != u']');
-            if (i == n)
-                return false;
-            ++i;
-            continue;
-        }
-        if (c == u'\'') {
-            const qsizetype close = closingQuote(data, i + 1, n);
-            if (close < 0)
-                return false;
-            m_literals.push_back({i, close - i - 1});
-            held += close - i - 1;
-            i = close + 1;
-            continue;
         }
         const qsizetype end = TsqlTokens::enclosedEnd(batch, i);
         if (end < 0)
             return false;
+        if (c == u'\'') {
+            m_literals.push_back({i, end - i - 2});
+            held += end - i - 2;
+        }
         i = end == i ? i + 1 : end;
     }
     m_end = i;
-    m_closed = closed;
     // The form: the statement with both quotes of every literal and nothing between them, copied
     // into storage the next statement reuses.
     m_form.resize(m_end - from - held);
@@ -145,11 +114,12 @@ bool ShapeMemo::matches(const Entry &entry, QStringView batch, qsizetype from) {
     for (const qsizetype cut : entry.second.cuts) {
         if (!same(cut))
             return false;
-        const qsizetype close = closingQuote(data, pos, n);
-        if (close < 0)
+        // The form's text up to the cut ends with the literal's opening quote.
+        const qsizetype end = TsqlTokens::enclosedEnd(batch, pos - 1);
+        if (end < 0)
             return false;
-        m_literals.push_back({pos - 1, close - pos});
-        pos = close;
+        m_literals.push_back({pos - 1, end - pos - 1});
+        pos = end - 1;
     }
     if (!same(form.size()) || (!entry.second.closed && pos != n))
         return false;
@@ -174,12 +144,14 @@ qsizetype ShapeMemo::shape(QStringView batch, qsizetype from, Shaped &s) {
     // then read character by character.
     Entry *found = nullptr;
     if (m_last) {
+        // follow() keeps the two successors apart; the form before is tried when it is neither.
         const std::array<Entry *, 2> &next = m_last->second.next;
-        Entry *const candidates[] = {next[0], next[1], m_last};
-        for (size_t i = 0; i < std::size(candidates) && !found; ++i) {
-            Entry *const c = candidates[i];
-            if (c && std::find(candidates, candidates + i, c) == candidates + i && matches(*c, batch, from))
-                found = c;
+        const bool lastIsNext = m_last == next[0] || m_last == next[1];
+        for (Entry *const candidate : {next[0], next[1], lastIsNext ? nullptr : m_last}) {
+            if (candidate && matches(*candidate, batch, from)) {
+                found = candidate;
+                break;
+            }
         }
     }
     if (!found) {
@@ -244,11 +216,8 @@ void ShapeMemo::learn(QStringView batch, qsizetype from, qsizetype to, const Sha
     } else {
         form.lifts.clear();
     }
-    qsizetype held = 0;
-    for (const Literal &l : m_literals) {
-        form.cuts.push_back(l.open + 1 - m_from - held);
-        held += l.interior;
-    }
+    for (const Literal &l : m_literals)
+        form.cuts.push_back(inForm(l.open) + 1); // after its opening quote
     form.closed = m_closed;
     if (m_forms.size() >= kMaxForms) {
         m_forms.clear();

@@ -5,8 +5,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-
 namespace {
 
 // A column whose declared type the Qt driver reads as a floating-point number.
@@ -190,8 +188,9 @@ std::vector<QVariant> SqliteStatement::readRow(int columns) const {
             const int size = sqlite3_column_bytes(m_stmt, c);
             // Most values are ASCII, which widens straight into the string; Qt's UTF-8 decoder
             // takes several times as long to find that out.
-            const bool ascii = std::all_of(text, text + size, [](char ch) { return (ch & 0x80) == 0; });
-            row.emplace_back(ascii ? QString::fromLatin1(text, size) : QString::fromUtf8(text, size));
+            row.emplace_back(QtPrivate::isAscii(QLatin1StringView(text, size))
+                                 ? QString::fromLatin1(text, size)
+                                 : QString::fromUtf8(text, size));
             break;
         }
         }
