@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QDateTime>
 #include <QTime>
 
-// The time of day on the machine's clock, to the second, as QTime::currentTime gives it. Qt looks at
-// the zone file at every reading; this takes the zone the C library last read, and has it read
-// again at most once a minute, so a fan-out writing a thousand triggers costs no thousand looks.
+// The date and time on the machine's clock, to the millisecond, as QDateTime::currentDateTime gives
+// them, carried with the zone's offset at that moment. Qt looks at the zone file at every reading;
+// this takes the zone the C library last read, and has it read again at most once a minute, so a
+// fan-out writing a thousand triggers, or a pass writing a thousand log lines, costs no thousand looks.
+QDateTime machineNow();
+
+// The time of day of machineNow(), to the second.
 QTime machineTimeOfDay();

@@ -1,6 +1,7 @@
 #include "base/SysServerUtils.h"
 
 #include "base/ClockText.h"
+#include "base/MachineClock.h"
 #include "base/UiHost.h"
 
 #include <QDateTime>
@@ -15,6 +16,6 @@ QString syss_FormatMemoLine(const QString &xMessage, TLogMessageType type, TLogD
 
 void syss_WriteMemo(const QString &xMessage, TLogMessageType LogMessageType, TLogDirection LogDirection) {
     uiHost().appendLogLine(
-        syss_FormatMemoLine(xMessage, LogMessageType, LogDirection, QDateTime::currentDateTime()));
+        syss_FormatMemoLine(xMessage, LogMessageType, LogDirection, machineNow()));
     uiHost().processMessages();
 }

@@ -48,4 +48,21 @@ TEST(MachineClockTest, TimeOfDayIsQtsLocalTime) {
     }
 }
 
+TEST(MachineClockTest, NowIsQtsLocalDateTime) {
+    const ZoneGuard guard("XST-5:45");
+    const QDateTime before = QDateTime::currentDateTime();
+    const QDateTime read = machineNow();
+    const QDateTime after = QDateTime::currentDateTime();
+    ASSERT_TRUE(read.isValid());
+    EXPECT_EQ(read.offsetFromUtc(), 5 * 3600 + 45 * 60);
+    // The same instant as Qt's, and the same wall-clock fields as Qt's local time.
+    EXPECT_GE(read, before);
+    EXPECT_LE(read, after);
+    const QDateTime wallBefore(before.date(), before.time());
+    const QDateTime wallRead(read.date(), read.time());
+    const QDateTime wallAfter(after.date(), after.time());
+    EXPECT_GE(wallRead, wallBefore);
+    EXPECT_LE(wallRead, wallAfter);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "db/platform/SqliteBackend.h"
 
+#include "base/MachineClock.h"
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
 #include "db/platform/SqliteErrors.h"
@@ -27,7 +28,7 @@ std::optional<SqliteBackend::FileIdentity> fileIdentity(const QString &path) {
 }
 
 QDateTime embeddedNow() {
-    return gEmbeddedClock ? gEmbeddedClock() : QDateTime::currentDateTime();
+    return gEmbeddedClock ? gEmbeddedClock() : machineNow();
 }
 
 // The time the statements of one batch or query read: taken once, when first asked for.
