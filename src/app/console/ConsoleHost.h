@@ -3,6 +3,7 @@
 #include "app/ActivityLogFile.h"
 #include "base/UiHost.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 // Headless host: every activity-log line goes to stdout and, when set, is appended to a log file;
@@ -26,5 +27,7 @@ public:
     void closeWindow() override {}
 
 private:
+    static constexpr qint64 kEventsEveryMs = 10;
     ActivityLogFile m_log;
+    QElapsedTimer m_sinceEvents; // since events were last looked for
 };
