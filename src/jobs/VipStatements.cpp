@@ -24,6 +24,46 @@ QString decimalText(const Field &xField, const QString &xColumn) {
     return sfg_FloatToStr(d);
 }
 
+enum class TColumnKind { Text, Integer, Decimal };
+
+// The kind xKinds gives xColumn. Every row asks the jobs' constant lists about the same names,
+// which the jobs' constants hold too: a name and lists whose texts are the very texts asked about
+// before take the kind found then, without a search of the lists. The memo keeps copies of what
+// it was asked about, so no other text can come to stand where those stood.
+TColumnKind columnKind(const QString &xColumn, const TVipColumnKinds &xKinds) {
+    struct Key {
+        const QChar *column;
+        qsizetype size;
+        const QString *integers;
+        const QString *decimals;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const {
+            const std::hash<const void *> h;
+            return h(k.column) ^ (h(k.integers) * 31) ^ (h(k.decimals) * 131);
+        }
+    };
+    struct Known {
+        QString column;
+        TVipColumnKinds kinds;
+        TColumnKind kind;
+    };
+    thread_local std::unordered_map<Key, Known, KeyHash> memo;
+    const Key key{xColumn.constData(), xColumn.size(), xKinds.integers.constData(), xKinds.decimals.constData()};
+    const auto found = memo.find(key);
+    if (found != memo.end())
+        return found->second.kind;
+    const TColumnKind kind = xKinds.integers.contains(xColumn)   ? TColumnKind::Integer
+                             : xKinds.decimals.contains(xColumn) ? TColumnKind::Decimal
+                                                                 : TColumnKind::Text;
+    // Bounded, in case a caller builds its names afresh for every row.
+    if (memo.size() >= 4096)
+        memo.clear();
+    memo.emplace(key, Known{xColumn, xKinds, kind});
+    return kind;
+}
+
 // Where the values a statement has written so far stand in its text, by column.
 struct TWrittenValue {
     const QString *column;
@@ -109,18 +149,25 @@ QString vip_Value(const TVipValueOf &xValueOf, const QString &xColumn) {
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed) {
     return [&xRow, xKinds, xFixed](QString &out, const QString &xColumn) {
-        const auto fixed = xFixed.constFind(xColumn);
-        if (fixed != xFixed.cend()) {
-            appendQuotedStr(out, *fixed);
-            return;
+        if (!xFixed.isEmpty()) {
+            const auto fixed = xFixed.constFind(xColumn);
+            if (fixed != xFixed.cend()) {
+                appendQuotedStr(out, *fixed);
+                return;
+            }
         }
         const Field field = xRow.fieldByName(xColumn);
-        if (xKinds.integers.contains(xColumn))
+        switch (columnKind(xColumn, xKinds)) {
+        case TColumnKind::Integer:
             appendQuotedStr(out, QString::number(field.asInteger()));
-        else if (xKinds.decimals.contains(xColumn))
+            break;
+        case TColumnKind::Decimal:
             appendQuotedStr(out, decimalText(field, xColumn));
-        else
+            break;
+        case TColumnKind::Text:
             appendQuotedStr(out, field.asString());
+            break;
+        }
     };
 }
 

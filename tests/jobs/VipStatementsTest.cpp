@@ -88,6 +88,25 @@ TEST_F(VipStatementsTest, RowValuesAreQuotedByKind) {
     }
 }
 
+TEST_F(VipStatementsTest, OneColumnNameTakesTheKindOfEachSourcesLists) {
+    // The same name text, asked of sources with different kinds lists in turn: each source reads
+    // it as its own lists say, however often the others asked before.
+    estate::exec(store, QStringLiteral("INSERT INTO POSVIPDocs (CO, DocNo) VALUES ('7.50', 'D1')"));
+    Query &q = docs();
+    q.first();
+    const QString co = QStringLiteral("CO");
+    const TVipValueOf asText = vip_RowValues(q, TVipColumnKinds{});
+    const TVipValueOf asDecimal = vip_RowValues(q, TVipColumnKinds{{}, {co}});
+    const TVipValueOf asInteger = vip_RowValues(q, TVipColumnKinds{{co}, {}});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(vip_Value(asText, co), QStringLiteral("'7.50'"));
+        EXPECT_EQ(vip_Value(asDecimal, co), QStringLiteral("'7.5'"));
+        EXPECT_THROW(vip_Value(asInteger, co), DbError);
+        EXPECT_EQ(vip_Value(asDecimal, QStringLiteral("DocNo")), QStringLiteral("'D1'"));
+    }
+}
+
 TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
     estate::exec(store,
                  QStringLiteral("INSERT INTO POSVIPDocs (CO, VIPNo, SourceBranch, TxTp, DocNo, TranDate, "

@@ -2,6 +2,7 @@
 
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
+#include "db/platform/TextHash.h"
 
 Query::Query(QString name, Connection *connection) : m_name(std::move(name)), m_connection(connection) {}
 
@@ -95,7 +96,7 @@ qsizetype Query::columnIndex(const QString &name) const {
     qsizetype c = -1;
     if (m_result.namesRepeat == 0) {
         const qsizetype guess = lookup < m_found.size() ? m_found[lookup] : m_nextColumn;
-        if (guess < columns.size() && columns[guess] == name)
+        if (guess < columns.size() && TextEqual{}(columns[guess], name))
             c = guess;
     }
     if (c < 0)

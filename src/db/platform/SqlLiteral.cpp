@@ -42,13 +42,15 @@ QString sqlTextLiteral(const QString &text) {
 }
 
 void appendTextLiteral(QString &out, QStringView text) {
-    // Every value of every statement passes here: one scan, then the literal written in place.
-    bool ascii = true;
+    // Every value of every statement passes here: one scan, without branches so that the
+    // compiler can take many characters at a step, then the literal written in place.
+    char16_t bits = 0;
     qsizetype quotes = 0;
     for (QChar c : text) {
-        ascii = ascii && c.unicode() < 0x80;
+        bits |= c.unicode();
         quotes += c == QLatin1Char('\'') ? 1 : 0;
     }
+    const bool ascii = bits < 0x80;
     const qsizetype start = out.size();
     out.resize(start + (ascii ? 0 : 1) + text.size() + quotes + 2);
     QChar *p = out.data() + start;

@@ -11,7 +11,8 @@ struct TextHash {
     size_t operator()(const QString &text) const noexcept;
 };
 
-// Equality for the same texts, compared as bytes: Qt's comparison goes character by character.
+// Equality of texts compared as bytes, for these and for other texts compared once a value: Qt's
+// comparison goes character by character.
 struct TextEqual {
     bool operator()(const QString &a, const QString &b) const noexcept;
 };
