@@ -4,6 +4,7 @@
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
+#include "db/platform/TextHash.h"
 
 #include <QRegularExpression>
 
@@ -79,7 +80,7 @@ public:
         const size_t count = m_values.size();
         for (size_t k = 0; k < count; ++k) {
             const size_t i = m_next + k < count ? m_next + k : m_next + k - count;
-            if (*m_values[i].column == xColumn) {
+            if (TextEqual{}(*m_values[i].column, xColumn)) {
                 m_next = i + 1;
                 return &m_values[i];
             }
@@ -87,6 +88,7 @@ public:
         return nullptr;
     }
     void add(const TWrittenValue &xValue) { m_values.push_back(xValue); }
+    void reserve(qsizetype xCount) { m_values.reserve(static_cast<size_t>(xCount)); }
 
 private:
     std::vector<TWrittenValue> m_values;
@@ -176,18 +178,26 @@ TVipValueOf vip_FixedValues(const QMap<QString, QString> &xValues) {
 }
 
 QStringList vip_ColumnNames(const QString &xColumnList) {
-    // The lists are the jobs' constants: each is parsed once, not once per row written.
-    thread_local std::unordered_map<QString, QStringList> parsed;
+    // The lists are the jobs' constants: each is parsed once, not once per row written. Rows of
+    // one table come one after another, and the list asked for last is mostly the very text asked
+    // for again: that is seen without hashing it.
+    using Parsed = std::unordered_map<QString, QStringList, TextHash, TextEqual>;
+    thread_local Parsed parsed;
+    thread_local const Parsed::value_type *last = nullptr;
+    if (last && last->first.constData() == xColumnList.constData() && last->first.size() == xColumnList.size())
+        return last->second;
     const auto found = parsed.find(xColumnList);
-    if (found != parsed.end())
+    if (found != parsed.end()) {
+        last = &*found;
         return found->second;
+    }
     static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
     QStringList names;
     for (const QRegularExpressionMatch &m : bracketed.globalMatch(xColumnList))
         names << m.captured(1);
     if (parsed.size() >= 256)
         parsed.clear();
-    parsed.emplace(xColumnList, names);
+    last = &*parsed.emplace(xColumnList, names).first;
     return names;
 }
 
@@ -245,6 +255,7 @@ QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
     // The update and the insert write the same values: each is read and quoted once, and the
     // insert copies it from the update.
     TWrittenValues written;
+    written.reserve(xShape.updateColumns.size());
     appendAssignments(sql, xShape.updateColumns, xValueOf, &written);
     sql += xShape.updateCondition + QLatin1String(" ELSE INSERT INTO ") + xShape.table + QLatin1String(" ( ");
     appendInsertTail(sql, xShape.insertColumns, xValueOf, &written);

@@ -92,6 +92,13 @@ TEST_F(TsqlDialectTest, ValuesMeanWhatTheirLiteralsMeanWhenStatementsRepeat) {
         {"''", "text", false, ""},     {"NULL", "null", false, ""},
         {"7.0", "real", true, "7.0"},  {"N'Zo\u00eb'", "text", false, "Zo\u00eb"},
         {"007", "integer", true, "7"}, {"N'\u20ac \U0001F600'", "text", false, "\u20ac \U0001F600"},
+        // Longer texts, read eight characters at a step up to the first quote or non-ASCII one.
+        {"'ABCDEFGH'", "text", false, "ABCDEFGH"},
+        {"'ABCDEFGHIJKLMNOPQ'", "text", false, "ABCDEFGHIJKLMNOPQ"},
+        {"'AB''CDEFGHIJ'", "text", false, "AB'CDEFGHIJ"},
+        {"'ABCDEFGHI''JKLMNOPQR'", "text", false, "ABCDEFGHI'JKLMNOPQR"},
+        {"N'ABCDEFGHIJ\u00e9KLMNOPQRSTUV'", "text", false, "ABCDEFGHIJ\u00e9KLMNOPQRSTUV"},
+        {"N'\u00e9ABCDEFGHIJ'", "text", false, "\u00e9ABCDEFGHIJ"},
     };
     for (int round = 0; round < 2; ++round) {
         for (const Case &c : cases) {

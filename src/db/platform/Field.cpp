@@ -9,27 +9,36 @@
 #include <cmath>
 #include <limits>
 
+const QVariant &Field::noValue() {
+    static const QVariant none;
+    return none;
+}
+
 bool Field::isNull() const {
-    return !m_value.isValid() || m_value.isNull();
+    return !m_value->isValid() || m_value->isNull();
 }
 
 QString Field::asString() const {
+    const int type = m_value->typeId();
+    // Most values are text: handed out as they are held (a null one holds the empty text).
+    if (type == QMetaType::QString && !m_decimal)
+        return *static_cast<const QString *>(m_value->constData());
     if (isNull())
         return {};
-    switch (m_value.typeId()) {
+    switch (type) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return sfg_FloatToStr(m_value.toDouble());
+        return sfg_FloatToStr(m_value->toDouble());
     case QMetaType::QDateTime:
-        return dateTimeText(m_value.toDateTime());
+        return dateTimeText(m_value->toDateTime());
     case QMetaType::QDate:
-        return dateText(m_value.toDate());
+        return dateText(m_value->toDate());
     case QMetaType::QTime:
-        return timeText(m_value.toTime());
+        return timeText(m_value->toTime());
     default:
         break;
     }
-    const QString text = m_value.toString();
+    const QString text = m_value->toString();
     if (m_decimal) {
         bool ok = false;
         const double d = text.toDouble(&ok);
@@ -57,15 +66,15 @@ qint64 Field::asLargeInt() const {
     if (isNull())
         return 0;
     // Whole numbers as the engines return them need no round trip through text.
-    if (m_value.typeId() == QMetaType::LongLong || m_value.typeId() == QMetaType::Int)
-        return m_value.toLongLong();
+    if (m_value->typeId() == QMetaType::LongLong || m_value->typeId() == QMetaType::Int)
+        return m_value->toLongLong();
     qint64 v = 0;
     bool ok = false;
-    const bool isDouble = m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float;
+    const bool isDouble = m_value->typeId() == QMetaType::Double || m_value->typeId() == QMetaType::Float;
     if (isDouble) {
-        ok = wholeLargeInt(m_value.toDouble(), v);
+        ok = wholeLargeInt(m_value->toDouble(), v);
     } else {
-        const QString text = m_value.toString().trimmed();
+        const QString text = m_value->toString().trimmed();
         v = text.toLongLong(&ok);
         if (!ok) {
             const double d = text.toDouble(&ok);
@@ -75,7 +84,7 @@ qint64 Field::asLargeInt() const {
     if (!ok)
         throw DbError(
             QStringLiteral("'%1' is not a valid integer value for field '%2'")
-                .arg(isDouble ? sfg_FloatToStr(m_value.toDouble()) : m_value.toString().trimmed(), m_name));
+                .arg(isDouble ? sfg_FloatToStr(m_value->toDouble()) : m_value->toString().trimmed(), m_name));
     return v;
 }
 
@@ -89,12 +98,12 @@ int Field::asInteger() const {
 double Field::asFloat() const {
     if (isNull())
         return 0.0;
-    if (m_value.typeId() == QMetaType::Double || m_value.typeId() == QMetaType::Float)
-        return m_value.toDouble();
+    if (m_value->typeId() == QMetaType::Double || m_value->typeId() == QMetaType::Float)
+        return m_value->toDouble();
     bool ok = false;
-    const double d = m_value.toString().trimmed().toDouble(&ok);
+    const double d = m_value->toString().trimmed().toDouble(&ok);
     if (ok)
         return d;
     throw DbError(QStringLiteral("'%1' is not a valid floating point value for field '%2'")
-                      .arg(m_value.toString(), m_name));
+                      .arg(m_value->toString(), m_name));
 }

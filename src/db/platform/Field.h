@@ -5,12 +5,14 @@
 
 // One column value of a fetched row. NULL, a missing row and an empty result all read as
 // "" / 0 / 0.0. Date-times read as "yyyy/MM/dd HH:mm:ss"; decimals read as text in the general
-// float-to-text form.
+// float-to-text form. A field reads the value where its row holds it, as the rows are read a value
+// at a time: it is valid while that value is, until its query holder is closed or opened again.
 class Field {
 public:
-    Field() = default;
-    Field(QString name, QVariant value, bool isDecimal)
-        : m_name(std::move(name)), m_value(std::move(value)), m_decimal(isDecimal) {}
+    Field(QString name, const QVariant &value, bool isDecimal)
+        : m_name(std::move(name)), m_value(&value), m_decimal(isDecimal) {}
+    // A field of no value, as a missing row gives.
+    explicit Field(QString name) : Field(std::move(name), noValue(), false) {}
 
     QString asString() const;
     // Throw DbError when the value is not a whole number or does not fit the type, whether it
@@ -22,7 +24,9 @@ public:
     bool isNull() const;
 
 private:
+    static const QVariant &noValue();
+
     QString m_name;
-    QVariant m_value;
-    bool m_decimal = false;
+    const QVariant *m_value;
+    bool m_decimal;
 };

@@ -36,7 +36,8 @@ void Query::open() {
 void Query::close() {
     m_result = ResultSet();
     m_nextColumn = 0;
-    m_found.clear();
+    // The guesses are kept: a holder opened again mostly runs the same query, and each guess is
+    // checked against the columns before it is taken.
     m_lookup = 0;
     m_row = 0;
     m_active = false;
@@ -117,7 +118,7 @@ Field Query::fieldByName(const QString &name) const {
     if (c < 0)
         throw DbError(QStringLiteral("%1: Field '%2' not found").arg(m_name, name));
     if (m_row >= m_result.rows.size())
-        return Field(name, QVariant(), false);
+        return Field(name);
     const auto column = static_cast<size_t>(c);
     return Field(name, m_result.rows[m_row][column], m_result.decimal[column]);
 }

@@ -51,8 +51,8 @@ private:
     QStringList m_sql;
     QueryParams m_params;
     ResultSet m_result;
-    // The guesses: the column each lookup of the previous row found, and the column after the
-    // one found last.
+    // The guesses: the column each lookup of the previous row (of this result or the one before)
+    // found, and the column after the one found last.
     mutable std::vector<qsizetype> m_found;
     mutable qsizetype m_nextColumn = 0;
     mutable size_t m_lookup = 0; // lookups made on the current row

@@ -5,6 +5,10 @@
 
 #include <sqlite3.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A column whose declared type the Qt driver reads as a floating-point number.
@@ -17,7 +21,22 @@ bool declaredFloat(const char *declared) {
 // once, and returns the end. A lone surrogate becomes U+FFFD.
 char *writeUtf8(QStringView text, char *out) {
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a step while they are ASCII and hold no quote, as most values do.
+    const __m128i quote = _mm_set1_epi16(u'\'');
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(chars, high), _mm_setzero_si128());
+        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chars, quote), ascii);
+        if (_mm_movemask_epi8(plain) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(chars, chars));
+        out += 8;
+    }
+#endif
+    for (; i < n; ++i) {
         char32_t c = text[i].unicode();
         if (c < 0x80) {
             *out++ = static_cast<char>(c);

@@ -22,8 +22,3 @@ size_t TextHash::operator()(const QString &text) const noexcept {
     mix(tail);
     return static_cast<size_t>(hash);
 }
-
-bool TextEqual::operator()(const QString &a, const QString &b) const noexcept {
-    return a.size() == b.size() &&
-           std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0;
-}

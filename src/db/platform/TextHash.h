@@ -3,10 +3,12 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstring>
 
-// A hash for the long texts the embedded engine's caches are keyed by (statement shapes and forms,
-// hundreds of characters, looked up once a statement): eight bytes at a step. The texts come from
-// the service's own statements, with their values taken out, so no one can choose them to collide.
+// A hash for the long texts the service's caches are keyed by (statement shapes and forms, the jobs'
+// column lists: hundreds of characters, looked up once a statement): eight bytes at a step. The
+// texts are the service's own, statements with their values taken out, so no one can choose them
+// to collide.
 struct TextHash {
     size_t operator()(const QString &text) const noexcept;
 };
@@ -14,5 +16,9 @@ struct TextHash {
 // Equality of texts compared as bytes, for these and for other texts compared once a value: Qt's
 // comparison goes character by character.
 struct TextEqual {
-    bool operator()(const QString &a, const QString &b) const noexcept;
+    // Inline: most comparisons end at the sizes.
+    bool operator()(const QString &a, const QString &b) const noexcept {
+        return a.size() == b.size() &&
+               std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0;
+    }
 };
