@@ -2,14 +2,6 @@
 
 #include <utility>
 
-void TSqlLines::append(QStringView line, QStringView suffix) {
-    if (m_lines > 0)
-        m_text += QLatin1Char('\n');
-    m_text += line;
-    m_text += suffix;
-    ++m_lines;
-}
-
 QString TSqlLines::takeText() {
     m_lines = 0;
     return std::exchange(m_text, QString());

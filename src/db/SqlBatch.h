@@ -3,13 +3,32 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
+
 // An ordered list of statement lines, held as the text it runs as: the lines joined by line feeds.
 // A fan-out batch of a thousand trigger inserts is over a megabyte; holding the lines apart and
 // joining them to run would write all of it twice.
 class TSqlLines {
 public:
     // Adds one line: line followed by suffix.
-    void append(QStringView line, QStringView suffix = {});
+    void append(QStringView line, QStringView suffix = {}) {
+        appendWritten([line](QString &text) { text += line; }, suffix);
+    }
+    // Adds one line that write(text) appends to the list's own text, followed by suffix: a long
+    // line is written once, in place. When write throws, the list is left as it was.
+    template <class Write> void appendWritten(Write &&write, QStringView suffix = {}) {
+        const qsizetype before = m_text.size();
+        if (m_lines > 0)
+            m_text += QLatin1Char('\n');
+        try {
+            write(m_text);
+        } catch (...) {
+            m_text.truncate(before);
+            throw;
+        }
+        m_text += suffix;
+        ++m_lines;
+    }
     TSqlLines &operator<<(QStringView line) {
         append(line);
         return *this;
@@ -33,4 +52,9 @@ inline TSqlLines gSQL2;
 
 // Appends xSQL + " ;"; xFunction "NEW" (any letter case) first empties the batch. Always true.
 bool sfg_AddSQL(const QString &xSQL, const QString &xFunction = QString());
+// Appends what write(text) appends to text, + " ;", written in place in the batch; when write
+// throws, the batch is left as it was.
+template <class Write> void sfg_AddWrittenSQL(Write &&write) {
+    gSQL.appendWritten(std::forward<Write>(write), u" ;");
+}
 void sfg_ClearSQL();

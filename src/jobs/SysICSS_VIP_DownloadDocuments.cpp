@@ -83,8 +83,8 @@ bool vipdocdn_Write_TargetData() {
     // Only the first transaction row, in the server's order, is taken down.
     Query &txan = gData->remQuery2;
     txan.first();
-    sfg_AddSQL(vip_UpsertSQL({QStringLiteral("POSVIPTxan"), QStringLiteral("[RECID]"), key, kTxanUpdate, key,
-                              VipColumns::TxanDocDown},
-                             vip_RowValues(txan, VipColumns::Kinds)));
+    vip_AddUpsert({QStringLiteral("POSVIPTxan"), QStringLiteral("[RECID]"), key, kTxanUpdate, key,
+                   VipColumns::TxanDocDown},
+                  vip_RowValues(txan, VipColumns::Kinds));
     return gData->krv_ExecSQL(1);
 }

@@ -85,9 +85,9 @@ bool vipmemdn_Write_TargetData() {
     Query &member = gData->remQuery1;
     member.first();
     const QString byMember = vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}});
-    sfg_AddSQL(vip_UpsertSQL({QStringLiteral("POSVIPMembers"), QStringLiteral("[RecID]"), byMember,
-                              kMemberUpdate, byMember, VipColumns::MembersDown},
-                             vip_RowValues(member, VipColumns::Kinds)));
+    vip_AddUpsert({QStringLiteral("POSVIPMembers"), QStringLiteral("[RecID]"), byMember, kMemberUpdate,
+                   byMember, VipColumns::MembersDown},
+                  vip_RowValues(member, VipColumns::Kinds));
     appendUnderTriggerCO(gData->remQuery2, QStringLiteral("POSVIPMemCats"), VipColumns::MemCats);
     appendUnderTriggerCO(gData->remQuery3, QStringLiteral("POSVIPMemCards"), VipColumns::MemCards);
     vip_AddKeyedUpserts(gData->remQuery4,

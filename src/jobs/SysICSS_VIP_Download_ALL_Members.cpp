@@ -62,9 +62,9 @@ bool vipmemda_Write_TargetData() {
     sfg_ClearSQL();
     for (members.first(); !members.eof(); members.next()) {
         const qint64 vipNo = members.fieldByName(QStringLiteral("VIPNo")).asLargeInt();
-        sfg_AddSQL(vip_UpsertSQL({QStringLiteral("POSVIPMembers"), QStringLiteral("[RECID]"), byMember(vipNo),
-                                  VipColumns::MemberUpdateDown, byMember(vipNo), VipColumns::MembersDown},
-                                 values));
+        vip_AddUpsert({QStringLiteral("POSVIPMembers"), QStringLiteral("[RECID]"), byMember(vipNo),
+                       VipColumns::MemberUpdateDown, byMember(vipNo), VipColumns::MembersDown},
+                      values);
         vipmemda_Download_MemberCats(vipNo);
         vipmemda_Download_MemberCards(vipNo);
         vipmemda_Download_MemberDocs(vipNo);

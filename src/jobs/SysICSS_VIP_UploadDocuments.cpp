@@ -96,9 +96,9 @@ bool vipdocup_Write_TargetData() {
     Query &txan = gData->vQuery2;
     const TVipValueOf txanValues = vip_RowValues(txan, VipColumns::Kinds);
     for (txan.first(); !txan.eof(); txan.next())
-        sfg_AddSQL(vip_UpsertSQL({QStringLiteral("GSMVIPTxan"), QStringLiteral("[RECID]"), key, kTxanUpdate,
-                                  key, VipColumns::TxanDocUp},
-                                 txanValues));
+        vip_AddUpsert({QStringLiteral("GSMVIPTxan"), QStringLiteral("[RECID]"), key, kTxanUpdate, key,
+                       VipColumns::TxanDocUp},
+                      txanValues);
     const bool written = gData->rem_ExecSQL(1);
     log(QStringLiteral("Writing Target Data - DONE"));
     return written;

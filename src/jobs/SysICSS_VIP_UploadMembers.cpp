@@ -65,10 +65,10 @@ bool vipmemup_Write_TargetData() {
     sfg_ClearSQL();
     Query &member = gData->vQuery1;
     member.first();
-    sfg_AddSQL(vip_UpsertSQL(
-        {QStringLiteral("GSMVIPMembers"), QStringLiteral("[RECID]"), byMember(), VipColumns::MemberUpdateUp,
-         vip_Condition({{QStringLiteral(" WHERE VIPNo = "), sysh_Account}}), VipColumns::MembersUp},
-        vip_RowValues(member, VipColumns::Kinds)));
+    vip_AddUpsert({QStringLiteral("GSMVIPMembers"), QStringLiteral("[RECID]"), byMember(),
+                   VipColumns::MemberUpdateUp,
+                   vip_Condition({{QStringLiteral(" WHERE VIPNo = "), sysh_Account}}), VipColumns::MembersUp},
+                  vip_RowValues(member, VipColumns::Kinds));
     const auto insertRows = [](Query &rows, const QString &table, const QString &columns) {
         const TVipValueOf values = vip_RowValues(rows, VipColumns::Kinds);
         for (rows.first(); !rows.eof(); rows.next())

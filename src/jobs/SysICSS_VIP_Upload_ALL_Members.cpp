@@ -69,11 +69,11 @@ bool vipmemua_Write_TargetData() {
     for (members.first(); !members.eof(); members.next()) {
         const qint64 vipNo = members.fieldByName(QStringLiteral("VIPNo")).asLargeInt();
         sfg_ClearSQL();
-        sfg_AddSQL(vip_UpsertSQL(
-            {QStringLiteral("GSMVIPMembers"), QStringLiteral("RECID"), byMember(vipNo), kMemberUpdate,
-             vip_Condition({{QStringLiteral(" WHERE VIPNo = "), QString::number(vipNo)}}),
-             VipColumns::MembersUp},
-            values));
+        vip_AddUpsert({QStringLiteral("GSMVIPMembers"), QStringLiteral("RECID"), byMember(vipNo),
+                       kMemberUpdate,
+                       vip_Condition({{QStringLiteral(" WHERE VIPNo = "), QString::number(vipNo)}}),
+                       VipColumns::MembersUp},
+                      values);
         vipmemua_Update_MemberCats(vipNo);
         vipmemua_Update_MemberCards(vipNo);
         vipmemua_Update_MemberDocs(vipNo);

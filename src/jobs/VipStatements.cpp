@@ -51,7 +51,8 @@ TColumnKind columnKind(const QString &xColumn, const TVipColumnKinds &xKinds) {
         TColumnKind kind;
     };
     thread_local std::unordered_map<Key, Known, KeyHash> memo;
-    const Key key{xColumn.constData(), xColumn.size(), xKinds.integers.constData(), xKinds.decimals.constData()};
+    const Key key{xColumn.constData(), xColumn.size(), xKinds.integers.constData(),
+                  xKinds.decimals.constData()};
     const auto found = memo.find(key);
     if (found != memo.end())
         return found->second.kind;
@@ -104,7 +105,8 @@ void writeValue(QString &out, const QString &xColumn, const TVipValueOf &xValueO
 }
 
 // Appends the value of xColumn: copied from where the statement wrote it before, when it did.
-void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf, TWrittenValues *xWritten) {
+void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf,
+                 TWrittenValues *xWritten) {
     if (const TWrittenValue *value = xWritten ? xWritten->find(xColumn) : nullptr) {
         // Reserved first, so the text it is copied from stays where it is.
         out.reserve(out.size() + value->size);
@@ -138,6 +140,20 @@ void appendInsertTail(QString &out, const QString &xColumnList, const TVipValueO
         appendValue(out, column, xValueOf, xWritten);
     }
     out += QLatin1Char(')');
+}
+
+// The update-or-insert of vip_UpsertSQL, appended to out.
+void appendUpsert(QString &out, const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
+    out += QLatin1String("IF EXISTS ( ") +
+           vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition) +
+           QLatin1String(" ) UPDATE ") + xShape.table + QLatin1String(" SET ");
+    // The update and the insert write the same values: each is read and quoted once, and the
+    // insert copies it from the update.
+    TWrittenValues written;
+    written.reserve(xShape.updateColumns.size());
+    appendAssignments(out, xShape.updateColumns, xValueOf, &written);
+    out += xShape.updateCondition + QLatin1String(" ELSE INSERT INTO ") + xShape.table + QLatin1String(" ( ");
+    appendInsertTail(out, xShape.insertColumns, xValueOf, &written);
 }
 
 } // namespace
@@ -184,7 +200,8 @@ QStringList vip_ColumnNames(const QString &xColumnList) {
     using Parsed = std::unordered_map<QString, QStringList, TextHash, TextEqual>;
     thread_local Parsed parsed;
     thread_local const Parsed::value_type *last = nullptr;
-    if (last && last->first.constData() == xColumnList.constData() && last->first.size() == xColumnList.size())
+    if (last && last->first.constData() == xColumnList.constData() &&
+        last->first.size() == xColumnList.size())
         return last->second;
     const auto found = parsed.find(xColumnList);
     if (found != parsed.end()) {
@@ -249,24 +266,19 @@ QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const Q
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
     QString sql;
     sql.reserve(1024);
-    sql += QLatin1String("IF EXISTS ( ") +
-           vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition) +
-           QLatin1String(" ) UPDATE ") + xShape.table + QLatin1String(" SET ");
-    // The update and the insert write the same values: each is read and quoted once, and the
-    // insert copies it from the update.
-    TWrittenValues written;
-    written.reserve(xShape.updateColumns.size());
-    appendAssignments(sql, xShape.updateColumns, xValueOf, &written);
-    sql += xShape.updateCondition + QLatin1String(" ELSE INSERT INTO ") + xShape.table + QLatin1String(" ( ");
-    appendInsertTail(sql, xShape.insertColumns, xValueOf, &written);
+    appendUpsert(sql, xShape, xValueOf);
     return sql;
+}
+
+void vip_AddUpsert(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
+    sfg_AddWrittenSQL([&](QString &out) { appendUpsert(out, xShape, xValueOf); });
 }
 
 void vip_AddKeyedUpserts(Query &xRows, const TVipKeyedUpsert &xShape, const TVipColumnKinds &xKinds) {
     const TVipValueOf values = vip_RowValues(xRows, xKinds);
     for (xRows.first(); !xRows.eof(); xRows.next()) {
         const QString key = vip_KeyCondition(xShape.keyColumns, values);
-        sfg_AddSQL(vip_UpsertSQL(
-            {xShape.table, xShape.idColumn, key, xShape.updateColumns, key, xShape.insertColumns}, values));
+        vip_AddUpsert({xShape.table, xShape.idColumn, key, xShape.updateColumns, key, xShape.insertColumns},
+                      values);
     }
 }

@@ -80,6 +80,9 @@ struct TVipUpsert {
 // v2,..." + updateCondition + " ELSE " + the shape's vip_InsertSQL: the server updates the row the
 // probe finds, or inserts it. Every value from xValueOf, each read once.
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf);
+// The same statement appended to the statement batch, written there in place; when a value
+// throws, the batch is left as it was.
+void vip_AddUpsert(const TVipUpsert &xShape, const TVipValueOf &xValueOf);
 
 // One update-or-insert per row, keyed by the row's own values of some of its columns: the
 // existence test and the update share the condition " WHERE [k1] = v1 AND [k2] = v2 ...".

@@ -1,5 +1,6 @@
 #include "jobs/VipStatements.h"
 #include "db/DataUKRV.h"
+#include "db/SqlBatch.h"
 #include "db/platform/DbError.h"
 #include "jobs/VipColumns.h"
 #include "queue/QueueEstate.h"
@@ -137,6 +138,26 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
     EXPECT_TRUE(reordered.endsWith(QStringLiteral(
         "ELSE INSERT INTO GSMVIPDocs ( [Points], [CO], [TranDate] ) VALUES ( '12','01','2024/03/01')")))
         << reordered.toStdString();
+}
+
+TEST_F(VipStatementsTest, AnUpsertWrittenIntoTheBatchIsWholeOrAbsent) {
+    estate::exec(store, QStringLiteral("INSERT INTO POSVIPDocs (CO, VIPNo, Points) VALUES ('01', 4711, 2.5)"));
+    Query &q = docs();
+    const TVipUpsert fits{QStringLiteral("GSMVIPDocs"), QStringLiteral("[RECID]"), QString(),
+                          {QStringLiteral("CO")}, QString(), QStringLiteral("[CO], [VIPNo]")};
+    sfg_ClearSQL();
+    sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPDocs"));
+    vip_AddUpsert(fits, vip_RowValues(q, VipColumns::Kinds));
+    const QString written = QStringLiteral("DELETE FROM GSMVIPDocs ;\n") +
+                            vip_UpsertSQL(fits, vip_RowValues(q, VipColumns::Kinds)) + QStringLiteral(" ;");
+    EXPECT_EQ(gSQL.text(), written);
+    // Points of 2.5 is no whole number: the statement fails part-way through its values.
+    TVipUpsert refused = fits;
+    refused.insertColumns = QStringLiteral("[CO], [Points]");
+    EXPECT_THROW(vip_AddUpsert(refused, vip_RowValues(q, VipColumns::Kinds)), DbError);
+    EXPECT_EQ(gSQL.text(), written);
+    EXPECT_EQ(gSQL.size(), 2);
+    sfg_ClearSQL();
 }
 
 TEST_F(VipStatementsTest, NumbersThatDoNotFitTheirColumnAreRefusedNotBent) {
