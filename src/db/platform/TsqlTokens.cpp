@@ -4,6 +4,10 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace TsqlTokens {
 namespace {
 
@@ -29,7 +33,19 @@ inline bool isWordChar(QChar c) {
 // The first c in s from on, or -1; the spans searched are short, so a plain loop beats indexOf.
 inline qsizetype findChar(QStringView s, qsizetype from, char16_t c) {
     const char16_t *const data = s.utf16();
-    for (qsizetype i = from; i < s.size(); ++i)
+    const qsizetype n = s.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Eight characters at a step: the literals, names and comments searched run to several.
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(chars, wanted));
+        if (hits != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(hits)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
         if (data[i] == c)
             return i;
     return -1;
