@@ -15,7 +15,6 @@ QString syss_FormatMemoLine(const QString &xMessage, TLogMessageType type, TLogD
 }
 
 void syss_WriteMemo(const QString &xMessage, TLogMessageType LogMessageType, TLogDirection LogDirection) {
-    uiHost().appendLogLine(
-        syss_FormatMemoLine(xMessage, LogMessageType, LogDirection, machineNow()));
+    uiHost().appendLogLine(syss_FormatMemoLine(xMessage, LogMessageType, LogDirection, machineNow()));
     uiHost().processMessages();
 }

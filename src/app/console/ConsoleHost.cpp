@@ -47,7 +47,8 @@ void ConsoleHost::showMessage(MessageKind kind, const QString &text) {
 void ConsoleHost::processMessages() {
     // Headless, the events are a stop signal's and the timers'. Looking for them at most every
     // few milliseconds keeps a stop as prompt, without a system call for every line a busy pass logs.
-    if (!QCoreApplication::instance() || (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventsEveryMs))
+    if (!QCoreApplication::instance() ||
+        (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventsEveryMs))
         return;
     QCoreApplication::processEvents();
     m_sinceEvents.start();
