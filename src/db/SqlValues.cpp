@@ -10,8 +10,12 @@ QString QuotedStr(const QString &value) {
 }
 
 void appendQuotedStr(QString &out, const QString &value) {
-    // Only text beyond ASCII can hold half a surrogate pair.
-    appendTextLiteral(out, QtPrivate::isAscii(value) ? value : sfg_WholeCharacters(value));
+    // Only text beyond ASCII can hold half a surrogate pair. Two calls, not one of a choice: that
+    // would copy the text.
+    if (QtPrivate::isAscii(value))
+        appendTextLiteral(out, value);
+    else
+        appendTextLiteral(out, sfg_WholeCharacters(value));
 }
 
 QString QuotedStrArray(const QStringList &xValues) {

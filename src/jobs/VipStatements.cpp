@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -23,6 +24,16 @@ QString decimalText(const Field &xField, const QString &xColumn) {
         throw DbError(QStringLiteral("'%1' is not a valid decimal value for field '%2'")
                           .arg(xField.asString(), xColumn));
     return sfg_FloatToStr(d);
+}
+
+// The literal of a whole number, its digits written straight into the statement: they need no
+// quoting, and no text of their own.
+void appendIntegerLiteral(QString &out, int xValue) {
+    char digits[16];
+    const char *end = std::to_chars(digits, digits + sizeof digits, xValue).ptr;
+    out += QLatin1Char('\'');
+    out += QLatin1StringView(digits, end - digits);
+    out += QLatin1Char('\'');
 }
 
 enum class TColumnKind { Text, Integer, Decimal };
@@ -177,7 +188,7 @@ TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
         const Field field = xRow.fieldByName(xColumn);
         switch (columnKind(xColumn, xKinds)) {
         case TColumnKind::Integer:
-            appendQuotedStr(out, QString::number(field.asInteger()));
+            appendIntegerLiteral(out, field.asInteger());
             break;
         case TColumnKind::Decimal:
             appendQuotedStr(out, decimalText(field, xColumn));
