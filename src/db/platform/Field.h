@@ -5,12 +5,14 @@
 
 // One column value of a fetched row. NULL, a missing row and an empty result all read as
 // "" / 0 / 0.0. Date-times read as "yyyy/MM/dd HH:mm:ss"; decimals read as text in the general
-// float-to-text form. A field reads the value where its row holds it, as the rows are read a value
-// at a time: it is valid while that value is, until its query holder is closed or opened again.
+// float-to-text form. A field reads the value where its row holds it, not a copy of it: it is
+// valid until its query holder is closed or opened again.
 class Field {
 public:
     Field(QString name, const QVariant &value, bool isDecimal)
         : m_name(std::move(name)), m_value(&value), m_decimal(isDecimal) {}
+    // A value that ends with the statement that makes the field could not be read from it.
+    Field(QString name, QVariant &&value, bool isDecimal) = delete;
     // A field of no value, as a missing row gives.
     explicit Field(QString name) : Field(std::move(name), noValue(), false) {}
 
