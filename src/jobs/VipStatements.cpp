@@ -178,12 +178,10 @@ QString vip_Value(const TVipValueOf &xValueOf, const QString &xColumn) {
 TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
                           const QMap<QString, QString> &xFixed) {
     return [&xRow, xKinds, xFixed](QString &out, const QString &xColumn) {
-        if (!xFixed.isEmpty()) {
-            const auto fixed = xFixed.constFind(xColumn);
-            if (fixed != xFixed.cend()) {
-                appendQuotedStr(out, *fixed);
-                return;
-            }
+        const auto fixed = xFixed.constFind(xColumn);
+        if (fixed != xFixed.cend()) {
+            appendQuotedStr(out, *fixed);
+            return;
         }
         const Field field = xRow.fieldByName(xColumn);
         switch (columnKind(xColumn, xKinds)) {

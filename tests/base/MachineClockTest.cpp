@@ -31,38 +31,35 @@ private:
     QByteArray m_zone;
 };
 
-TEST(MachineClockTest, TimeOfDayIsQtsLocalTime) {
+TEST(MachineClockTest, ReadingsAreQtsLocalTime) {
     // A zone 5:45 east of UTC, so that a reading in UTC cannot pass; the machine's zone comes
     // back however the test ends.
     const ZoneGuard guard("XST-5:45");
-    // Read between two of Qt's readings: the seconds since midnight lie between theirs, unless
-    // midnight fell in between.
-    const QTime before = QTime::currentTime();
-    const QTime read = machineTimeOfDay();
-    const QTime after = QTime::currentTime();
-    ASSERT_TRUE(read.isValid());
-    EXPECT_EQ(read.msec(), 0);
-    if (after >= before) {
-        EXPECT_GE(read, before.addMSecs(-before.msec()));
-        EXPECT_LE(read, after);
-    }
-}
-
-TEST(MachineClockTest, NowIsQtsLocalDateTime) {
-    const ZoneGuard guard("XST-5:45");
+    // Read between two of Qt's readings.
     const QDateTime before = QDateTime::currentDateTime();
-    const QDateTime read = machineNow();
+    const QDateTime now = machineNow();
+    const QTime timeOfDay = machineTimeOfDay();
     const QDateTime after = QDateTime::currentDateTime();
-    ASSERT_TRUE(read.isValid());
-    EXPECT_EQ(read.offsetFromUtc(), 5 * 3600 + 45 * 60);
+
     // The same instant as Qt's, and the same wall-clock fields as Qt's local time.
-    EXPECT_GE(read, before);
-    EXPECT_LE(read, after);
+    ASSERT_TRUE(now.isValid());
+    EXPECT_EQ(now.offsetFromUtc(), 5 * 3600 + 45 * 60);
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
     const QDateTime wallBefore(before.date(), before.time());
-    const QDateTime wallRead(read.date(), read.time());
+    const QDateTime wallNow(now.date(), now.time());
     const QDateTime wallAfter(after.date(), after.time());
-    EXPECT_GE(wallRead, wallBefore);
-    EXPECT_LE(wallRead, wallAfter);
+    EXPECT_GE(wallNow, wallBefore);
+    EXPECT_LE(wallNow, wallAfter);
+
+    // The time of day, to the second: the seconds since midnight lie between Qt's, unless
+    // midnight fell in between.
+    ASSERT_TRUE(timeOfDay.isValid());
+    EXPECT_EQ(timeOfDay.msec(), 0);
+    if (after.time() >= before.time()) {
+        EXPECT_GE(timeOfDay, before.time().addMSecs(-before.time().msec()));
+        EXPECT_LE(timeOfDay, after.time());
+    }
 }
 
 } // namespace
