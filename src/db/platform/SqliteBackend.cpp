@@ -27,6 +27,13 @@ std::optional<SqliteBackend::FileIdentity> fileIdentity(const QString &path) {
     return SqliteBackend::FileIdentity{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
 }
 
+// The engine keeps memory statistics under a global lock taken at every allocation and free;
+// nothing here reads them. Only possible before the engine's first use; later it changes nothing.
+void leaveOutMemoryStatistics() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(once);
+}
+
 QDateTime embeddedNow() {
     return gEmbeddedClock ? gEmbeddedClock() : machineNow();
 }
@@ -79,6 +86,7 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
         throw DbError(QStringLiteral("unable to open database file: %1 does not exist").arg(path));
     if (file.size() == 0)
         throw DbError(QStringLiteral("file is not a database: %1 is empty").arg(path));
+    leaveOutMemoryStatistics();
     openDatabase(QStringLiteral("QSQLITE"), path, m_target.options, QSql::LowPrecisionDouble);
     m_file = fileIdentity(path);
     m_handle = sqliteHandle(database());
