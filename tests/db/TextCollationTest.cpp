@@ -16,10 +16,11 @@ TEST(TextCollationTest, FoldsEveryAlphabetKeepsAccentsIgnoresTrailingBlanks) {
         const char *a;
         const char *b;
         int order;
-    } cases[] = {{"abc", "ABC", 0}, {"abc  ", "ABC", 0},    {" abc", "abc", -1}, {"ΩΜΈΓΑ", "ωμέγα", 0},
-                 {"ЖУК", "жук", 0}, {"ZOË", "zoë", 0},      {"zoe", "zoë", -1}, {"é", "e", 1},
-                 {"a", "b", -1},    {"B", "a", 1},          {"", "   ", 0},     {"ab", "abc", -1},
-                 {"abc", "ab ", 1}, {"中文😀", "中文😀 ", 0}, {"x😀", "x😁", -1}};
+    } cases[] = {{"abc", "ABC", 0},   {"abc  ", "ABC", 0},    {" abc", "abc", -1}, {"ΩΜΈΓΑ", "ωμέγα", 0},
+                 {"ЖУК", "жук", 0},   {"ZOË", "zoë", 0},      {"zoe", "zoë", -1},  {"é", "e", 1},
+                 {"a", "b", -1},      {"B", "a", 1},          {"", "   ", 0},      {"ab", "abc", -1},
+                 {"abc", "ab ", 1},   {"中文😀", "中文😀 ", 0}, {"x😀", "x😁", -1},    {"Ab😀", "ac", -1},
+                 {"ABC", "abcé", -1}, {"aZé", "azÉ", 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.a) + " / " + c.b);
         EXPECT_EQ(sign(compareText(c.a, c.b)), c.order);

@@ -19,13 +19,6 @@ QByteArrayView withoutTrailingBlanks(QByteArrayView s) {
     return s.first(n);
 }
 
-bool isAscii(QByteArrayView s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 unsigned char asciiLower(char c) {
     return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
 }
@@ -40,16 +33,20 @@ int collate(void *, int la, const void *a, int lb, const void *b) {
 int compareText(QByteArrayView a, QByteArrayView b) {
     a = withoutTrailingBlanks(a);
     b = withoutTrailingBlanks(b);
-    if (isAscii(a) && isAscii(b)) {
-        const qsizetype n = std::min(a.size(), b.size());
-        for (qsizetype i = 0; i < n; ++i) {
-            const unsigned char x = asciiLower(a[i]);
-            const unsigned char y = asciiLower(b[i]);
-            if (x != y)
-                return x < y ? -1 : 1;
-        }
-        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    // Up to the first byte that is not ASCII, folding ASCII letters is all the full folding does:
+    // a difference there, or the end of either text, decides.
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        if ((static_cast<unsigned char>(a[i]) | static_cast<unsigned char>(b[i])) >= 0x80)
+            break;
+        const unsigned char x = asciiLower(a[i]);
+        const unsigned char y = asciiLower(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
     }
+    if (i == n)
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
     // Full case folding per code point, so that every alphabet folds and no accent is lost.
     const QList<uint> x = QString::fromUtf8(a).toCaseFolded().toUcs4();
     const QList<uint> y = QString::fromUtf8(b).toCaseFolded().toUcs4();
