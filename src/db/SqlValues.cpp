@@ -10,11 +10,8 @@ QString QuotedStr(const QString &value) {
 }
 
 void appendQuotedStr(QString &out, const QString &value) {
-    // Only text beyond ASCII can hold half a surrogate pair. Two calls, not one of a choice: that
-    // would copy the text.
-    if (QtPrivate::isAscii(value))
-        appendTextLiteral(out, value);
-    else
+    // Only text beyond ASCII can hold half a surrogate pair.
+    if (!appendAsciiTextLiteral(out, value))
         appendTextLiteral(out, sfg_WholeCharacters(value));
 }
 

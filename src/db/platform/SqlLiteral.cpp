@@ -33,31 +33,31 @@ qsizetype skipPast(const QString &sql, qsizetype i, const QString &mark) {
     return at < 0 ? sql.size() : at + mark.size();
 }
 
-} // namespace
+struct LiteralScan {
+    bool ascii;
+    qsizetype quotes;
+};
 
-QString sqlTextLiteral(const QString &text) {
-    QString out;
-    appendTextLiteral(out, text);
-    return out;
-}
-
-void appendTextLiteral(QString &out, QStringView text) {
+LiteralScan scanLiteral(QStringView text) {
     // Every value of every statement passes here: one scan, without branches so that the
-    // compiler can take many characters at a step, then the literal written in place.
+    // compiler can take many characters at a step.
     char16_t bits = 0;
     qsizetype quotes = 0;
     for (QChar c : text) {
         bits |= c.unicode();
         quotes += c == QLatin1Char('\'') ? 1 : 0;
     }
-    const bool ascii = bits < 0x80;
+    return {bits < 0x80, quotes};
+}
+
+void writeLiteral(QString &out, QStringView text, LiteralScan scan) {
     const qsizetype start = out.size();
-    out.resize(start + (ascii ? 0 : 1) + text.size() + quotes + 2);
+    out.resize(start + (scan.ascii ? 0 : 1) + text.size() + scan.quotes + 2);
     QChar *p = out.data() + start;
-    if (!ascii)
+    if (!scan.ascii)
         *p++ = QLatin1Char('N');
     *p++ = QLatin1Char('\'');
-    if (quotes == 0) {
+    if (scan.quotes == 0) {
         p = std::copy(text.begin(), text.end(), p);
     } else {
         for (QChar c : text) {
@@ -67,6 +67,26 @@ void appendTextLiteral(QString &out, QStringView text) {
         }
     }
     *p = QLatin1Char('\'');
+}
+
+} // namespace
+
+void appendTextLiteral(QString &out, QStringView text) {
+    writeLiteral(out, text, scanLiteral(text));
+}
+
+bool appendAsciiTextLiteral(QString &out, QStringView text) {
+    const LiteralScan scan = scanLiteral(text);
+    if (!scan.ascii)
+        return false;
+    writeLiteral(out, text, scan);
+    return true;
+}
+
+QString sqlTextLiteral(const QString &text) {
+    QString out;
+    appendTextLiteral(out, text);
+    return out;
 }
 
 QString sqlValueLiteral(const QVariant &value) {

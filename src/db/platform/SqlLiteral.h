@@ -12,6 +12,8 @@
 QString sqlTextLiteral(const QString &text);
 // The same literal, appended to out.
 void appendTextLiteral(QString &out, QStringView text);
+// The same for a text of ASCII characters only; false, and out left as it was, for any other.
+bool appendAsciiTextLiteral(QString &out, QStringView text);
 
 // The literal of a parameter value: text as above, whole numbers in decimal, decimals in plain
 // fixed-point, NULL for a null value. Throws DbError for any other type.
