@@ -70,10 +70,13 @@ void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, TQ
 }
 
 // The SVRTrig columns a trigger record holds, in the order of the records' fields below.
-const char *const kTrigColumns[] = {"Status",     "CO",           "Branch",    "TxTp",    "StockCode",
-                                    "LinkCode",   "Description1", "PriceCode", "Account", "SubAccount",
-                                    "DocNo",      "Text1",        "Text2",     "Text3",   "ReturnMsg",
-                                    "APIRequest", "APIResponse"};
+const QString kTrigColumns[] = {
+    QStringLiteral("Status"),       QStringLiteral("CO"),         QStringLiteral("Branch"),
+    QStringLiteral("TxTp"),         QStringLiteral("StockCode"),  QStringLiteral("LinkCode"),
+    QStringLiteral("Description1"), QStringLiteral("PriceCode"),  QStringLiteral("Account"),
+    QStringLiteral("SubAccount"),   QStringLiteral("DocNo"),      QStringLiteral("Text1"),
+    QStringLiteral("Text2"),        QStringLiteral("Text3"),      QStringLiteral("ReturnMsg"),
+    QStringLiteral("APIRequest"),   QStringLiteral("APIResponse")};
 
 QString *const kHQRecord[] = {
     &sysb_Status,       &sysb_CO,        &sysb_Branch,    &sysb_TxTp,       &sysb_StockCode,  &sysb_LinkCode,
@@ -90,7 +93,7 @@ static_assert(std::size(kHQRecord) == std::size(kTrigColumns) &&
 template <size_t N> void copyRow(const Query &trig, qint64 &xRecID, QString *const (&xRecord)[N]) {
     xRecID = trig.fieldByName(QStringLiteral("RecID")).asLargeInt();
     for (size_t i = 0; i < N; ++i)
-        *xRecord[i] = trig.fieldByName(QLatin1String(kTrigColumns[i])).asString();
+        *xRecord[i] = trig.fieldByName(kTrigColumns[i]).asString();
 }
 
 // A close request ends a pass between two triggers: the rows not reached stay pending for the
