@@ -60,4 +60,37 @@ TEST_F(QueryColumnsTest, EachRowMayBeReadInItsOwnOrder) {
     EXPECT_EQ(row, 3);
 }
 
+// A column's text repeated from the row before is handed out again; a text whose bytes read
+// alike as Latin-1 ("é" in UTF-8 against "Ã©"), an empty text and a NULL must each stay itself,
+// on every run of the query.
+TEST_F(QueryColumnsTest, RepeatedTextsReadAsTheirOwn) {
+    const QString db = newStoreDb(QStringLiteral("store"));
+    estate::exec(db,
+                 QStringLiteral("INSERT INTO POSVIPStores (CO, Branch, BRName) VALUES ('1', '001', 'Same'), "
+                                "('2', '001', 'Same'), ('3', '001', 'Ã©'), ('4', '001', 'é'), "
+                                "('5', '001', ''), ('6', '001', NULL), ('7', '001', '')"));
+    connectStore(db);
+    const QStringList names = {QStringLiteral("Same"),
+                               QStringLiteral("Same"),
+                               QStringLiteral("Ã©"),
+                               QStringLiteral("é"),
+                               QString(),
+                               QString(),
+                               QString()};
+    for (int run = 0; run < 2; ++run) {
+        Query q(QStringLiteral("q"), &gData->Korvane);
+        q.sql() << QStringLiteral("SELECT [CO], [BRName] FROM POSVIPStores ORDER BY [CO]");
+        q.open();
+        int row = 0;
+        for (q.first(); !q.eof(); q.next(), ++row) {
+            QString name = q.fieldByName(QStringLiteral("BRName")).asString();
+            EXPECT_EQ(name, names[row]) << "run " << run << ", row " << row;
+            EXPECT_EQ(q.fieldByName(QStringLiteral("BRName")).isNull(), row == 5)
+                << "run " << run << ", row " << row;
+            name += QLatin1Char('!'); // a caller's change stays its own
+        }
+        EXPECT_EQ(row, 7);
+    }
+}
+
 } // namespace

@@ -171,6 +171,8 @@ void SqliteStatement::readColumns(ResultSet &rs, bool hasRow) {
                                                            : Declared::Other);
         }
         m_namesRepeat = columnNamesRepeat(m_columns);
+        // An empty text reads as an empty string, not a null one.
+        m_lastTexts.assign(static_cast<size_t>(count), QStringLiteral(""));
     }
     rs.columns = m_columns;
     rs.namesRepeat = m_namesRepeat ? 1 : 0;
@@ -184,7 +186,7 @@ void SqliteStatement::readColumns(ResultSet &rs, bool hasRow) {
     }
 }
 
-std::vector<QVariant> SqliteStatement::readRow(int columns) const {
+std::vector<QVariant> SqliteStatement::readRow(int columns) {
     std::vector<QVariant> row;
     row.reserve(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) {
@@ -202,19 +204,33 @@ std::vector<QVariant> SqliteStatement::readRow(int columns) const {
             row.emplace_back(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)),
                                         sqlite3_column_bytes(m_stmt, c)));
             break;
-        default: {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
-            const int size = sqlite3_column_bytes(m_stmt, c);
-            // Most values are ASCII, which widens straight into the string; Qt's UTF-8 decoder
-            // takes several times as long to find that out.
-            row.emplace_back(QtPrivate::isAscii(QLatin1StringView(text, size))
-                                 ? QString::fromLatin1(text, size)
-                                 : QString::fromUtf8(text, size));
+        default:
+            row.emplace_back(readText(c));
             break;
-        }
         }
     }
     return row;
+}
+
+QString SqliteStatement::readText(int column) {
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    const qsizetype size = sqlite3_column_bytes(m_stmt, column);
+    // A column mostly holds the text it held on the row before (a company, a flag, a date): that
+    // text is handed out again, shared, instead of a copy of its own. Only ASCII compares so.
+    QString &last = m_lastTexts[static_cast<size_t>(column)];
+    if (last.size() == size) {
+        const QChar *held = last.constData();
+        qsizetype i = 0;
+        while (i < size && static_cast<unsigned char>(text[i]) < 0x80 && held[i] == QLatin1Char(text[i]))
+            ++i;
+        if (i == size)
+            return last;
+    }
+    // Most values are ASCII, which widens straight into the string; Qt's UTF-8 decoder takes
+    // several times as long to find that out.
+    last = QtPrivate::isAscii(QLatin1StringView(text, size)) ? QString::fromLatin1(text, size)
+                                                             : QString::fromUtf8(text, size);
+    return last;
 }
 
 ResultSet SqliteStatement::fetch(const std::vector<StatementShape::Value> &values, size_t from) {

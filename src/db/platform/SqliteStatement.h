@@ -40,7 +40,8 @@ private:
     // Steps once; true for a row, false when done; throws DbError (the statement reset) on failure.
     bool next();
     void readColumns(ResultSet &rs, bool hasRow);
-    std::vector<QVariant> readRow(int columns) const;
+    std::vector<QVariant> readRow(int columns);
+    QString readText(int column);
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt;
@@ -49,4 +50,5 @@ private:
     QStringList m_columns;            // the result's column names, read on the first fetch
     std::vector<Declared> m_declared; // their declared types, as far as decimals go
     bool m_namesRepeat = false;       // whether two of them are spelt alike
+    std::vector<QString> m_lastTexts; // each column's text as last read
 };
