@@ -74,11 +74,11 @@ bool vipvri_Download_TargetData() {
 }
 
 void vipvri_Write_GSMVIPTxan() {
-    sfg_AddSQL(vip_InsertSQL(QStringLiteral("POSVIPTxan"), VipColumns::Txan,
-                             vip_RowValues(gData->remQuery1, VipColumns::Kinds)));
+    vip_AddInsert(QStringLiteral("POSVIPTxan"), VipColumns::Txan,
+                  vip_RowValues(gData->remQuery1, VipColumns::Kinds));
 }
 
 void vipvri_Write_GSMVIPDocs() {
-    sfg_AddSQL(vip_InsertSQL(QStringLiteral("POSVIPDocs"), VipColumns::DocsRedeem,
-                             vip_RowValues(gData->remQuery2, VipColumns::Kinds)));
+    vip_AddInsert(QStringLiteral("POSVIPDocs"), VipColumns::DocsRedeem,
+                  vip_RowValues(gData->remQuery2, VipColumns::Kinds));
 }

@@ -19,7 +19,7 @@ const QStringList kMemberUpdate =
 void appendUnderTriggerCO(Query &xRows, const QString &xTable, const QString &xColumns) {
     const TVipValueOf values = vip_RowValues(xRows, VipColumns::Kinds, {{QStringLiteral("CO"), sysb_CO}});
     for (xRows.first(); !xRows.eof(); xRows.next())
-        sfg_AddSQL(vip_InsertSQL(xTable, xColumns, values));
+        vip_AddInsert(xTable, xColumns, values);
 }
 
 } // namespace

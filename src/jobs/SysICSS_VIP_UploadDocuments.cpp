@@ -113,20 +113,20 @@ bool vipdocup_Write_BranchTriggers() {
     sfg_ClearSQL();
     // The store list holds only active stores; none is tested for a blank code.
     svrtrig_For_Other_Stores([](const QString &xCO, const QString &xBranch) {
-        sfg_AddSQL(vip_InsertSQL(QStringLiteral("SVRTrig"), kTriggerColumns,
-                                 vip_FixedValues({{QStringLiteral("Status"), QStringLiteral("0")},
-                                                  {QStringLiteral("CO"), xCO},
-                                                  {QStringLiteral("Branch"), xBranch},
-                                                  {QStringLiteral("TxTp"), QStringLiteral("VIPVDD")},
-                                                  {QStringLiteral("StockCode"), sysh_CO},
-                                                  {QStringLiteral("LinkCode"), sysh_Branch},
-                                                  {QStringLiteral("Account"), sysh_Account},
-                                                  {QStringLiteral("SubAccount"), sysh_SubAccount},
-                                                  {QStringLiteral("DocNo"), sysh_DocNo},
-                                                  {QStringLiteral("CreateDate"), sfg_Date(0)},
-                                                  {QStringLiteral("CreateTime"), sfg_Time()},
-                                                  {QStringLiteral("CreateUser"), gUserCode},
-                                                  {QStringLiteral("CreateMacID"), gPCName}})));
+        vip_AddInsert(QStringLiteral("SVRTrig"), kTriggerColumns,
+                      vip_FixedValues({{QStringLiteral("Status"), QStringLiteral("0")},
+                                       {QStringLiteral("CO"), xCO},
+                                       {QStringLiteral("Branch"), xBranch},
+                                       {QStringLiteral("TxTp"), QStringLiteral("VIPVDD")},
+                                       {QStringLiteral("StockCode"), sysh_CO},
+                                       {QStringLiteral("LinkCode"), sysh_Branch},
+                                       {QStringLiteral("Account"), sysh_Account},
+                                       {QStringLiteral("SubAccount"), sysh_SubAccount},
+                                       {QStringLiteral("DocNo"), sysh_DocNo},
+                                       {QStringLiteral("CreateDate"), sfg_Date(0)},
+                                       {QStringLiteral("CreateTime"), sfg_Time()},
+                                       {QStringLiteral("CreateUser"), gUserCode},
+                                       {QStringLiteral("CreateMacID"), gPCName}}));
     });
     const bool written = gData->rem_ExecSQL(1);
     log(QStringLiteral("Writing VIPVDD to Branches - DONE"));

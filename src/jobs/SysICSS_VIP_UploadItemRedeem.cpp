@@ -111,8 +111,8 @@ bool vipvri_Write_TargetData() {
 }
 
 void vipvri_Write_DOCHeader() {
-    sfg_AddSQL(vip_InsertSQL(QStringLiteral("DOCHeader"), vip_ColumnList(VipColumns::DocHeaderColumns),
-                             vip_RowValues(gData->vQuery1, VipColumns::DocHeaderKinds)));
+    vip_AddInsert(QStringLiteral("DOCHeader"), vip_ColumnList(VipColumns::DocHeaderColumns),
+                  vip_RowValues(gData->vQuery1, VipColumns::DocHeaderKinds));
 }
 
 void vipvri_Write_DOCDetails() {
@@ -120,17 +120,17 @@ void vipvri_Write_DOCDetails() {
     const QString columns = vip_ColumnList(VipColumns::DocDetailsColumns);
     const TVipValueOf values = vip_RowValues(lines, VipColumns::DocDetailsKinds);
     for (lines.first(); !lines.eof(); lines.next())
-        sfg_AddSQL(vip_InsertSQL(QStringLiteral("DOCDetails"), columns, values));
+        vip_AddInsert(QStringLiteral("DOCDetails"), columns, values);
 }
 
 void vipvri_Write_POSVIPTxan() {
-    sfg_AddSQL(vip_InsertSQL(QStringLiteral("GSMVIPTxan"), VipColumns::Txan,
-                             vip_RowValues(gData->vQuery3, VipColumns::Kinds)));
+    vip_AddInsert(QStringLiteral("GSMVIPTxan"), VipColumns::Txan,
+                  vip_RowValues(gData->vQuery3, VipColumns::Kinds));
 }
 
 void vipvri_Write_POSVIPDocs() {
-    sfg_AddSQL(vip_InsertSQL(QStringLiteral("GSMVIPDocs"), VipColumns::DocsRedeem,
-                             vip_RowValues(gData->vQuery4, VipColumns::Kinds)));
+    vip_AddInsert(QStringLiteral("GSMVIPDocs"), VipColumns::DocsRedeem,
+                  vip_RowValues(gData->vQuery4, VipColumns::Kinds));
 }
 
 bool vipvri_Write_BranchTriggers() {

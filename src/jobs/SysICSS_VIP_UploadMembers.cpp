@@ -72,7 +72,7 @@ bool vipmemup_Write_TargetData() {
     const auto insertRows = [](Query &rows, const QString &table, const QString &columns) {
         const TVipValueOf values = vip_RowValues(rows, VipColumns::Kinds);
         for (rows.first(); !rows.eof(); rows.next())
-            sfg_AddSQL(vip_InsertSQL(table, columns, values));
+            vip_AddInsert(table, columns, values);
     };
     insertRows(gData->vQuery2, QStringLiteral("GSMVIPMemCats"), VipColumns::MemCats);
     insertRows(gData->vQuery3, QStringLiteral("GSMVIPMemCards"), VipColumns::MemCards);

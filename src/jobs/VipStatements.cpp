@@ -153,18 +153,32 @@ void appendInsertTail(QString &out, const QString &xColumnList, const TVipValueO
     out += QLatin1Char(')');
 }
 
+// vip_ExistsProbe's text, appended to out.
+void appendExistsProbe(QString &out, const QString &xIdColumn, const QString &xTable,
+                       const QString &xCondition) {
+    out += QLatin1String("SELECT ") + xIdColumn + QLatin1String(" FROM ") + xTable +
+           QLatin1String(" WITH (NOLOCK)") + xCondition;
+}
+
+// "INSERT INTO " + xTable + " ( " + the insert's tail, appended to out.
+void appendInsert(QString &out, const QString &xTable, const QString &xColumnList,
+                  const TVipValueOf &xValueOf, TWrittenValues *xWritten) {
+    out += QLatin1String("INSERT INTO ") + xTable + QLatin1String(" ( ");
+    appendInsertTail(out, xColumnList, xValueOf, xWritten);
+}
+
 // The update-or-insert of vip_UpsertSQL, appended to out.
 void appendUpsert(QString &out, const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
-    out += QLatin1String("IF EXISTS ( ") +
-           vip_ExistsProbe(xShape.idColumn, xShape.table, xShape.probeCondition) +
-           QLatin1String(" ) UPDATE ") + xShape.table + QLatin1String(" SET ");
+    out += QLatin1String("IF EXISTS ( ");
+    appendExistsProbe(out, xShape.idColumn, xShape.table, xShape.probeCondition);
+    out += QLatin1String(" ) UPDATE ") + xShape.table + QLatin1String(" SET ");
     // The update and the insert write the same values: each is read and quoted once, and the
     // insert copies it from the update.
     TWrittenValues written;
     written.reserve(xShape.updateColumns.size());
     appendAssignments(out, xShape.updateColumns, xValueOf, &written);
-    out += xShape.updateCondition + QLatin1String(" ELSE INSERT INTO ") + xShape.table + QLatin1String(" ( ");
-    appendInsertTail(out, xShape.insertColumns, xValueOf, &written);
+    out += xShape.updateCondition + QLatin1String(" ELSE ");
+    appendInsert(out, xShape.table, xShape.insertColumns, xValueOf, &written);
 }
 
 } // namespace
@@ -255,9 +269,8 @@ QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueO
     return text;
 }
 
-QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf) {
-    return vip_InsertHeadSQL(QStringLiteral("INSERT INTO ") + xTable + QStringLiteral(" ( "), xColumnList,
-                             xValueOf);
+void vip_AddInsert(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf) {
+    sfg_AddWrittenSQL([&](QString &out) { appendInsert(out, xTable, xColumnList, xValueOf, nullptr); });
 }
 
 QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
@@ -268,8 +281,9 @@ QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList
 }
 
 QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const QString &xCondition) {
-    return QStringLiteral("SELECT ") + xIdColumn + QStringLiteral(" FROM ") + xTable +
-           QStringLiteral(" WITH (NOLOCK)") + xCondition;
+    QString text;
+    appendExistsProbe(text, xIdColumn, xTable, xCondition);
+    return text;
 }
 
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {

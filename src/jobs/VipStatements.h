@@ -53,12 +53,14 @@ QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts)
 QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf);
 
 // "INSERT INTO " + xTable + " ( " + xColumnList + " ) VALUES ( " + the value of every column
-// of xColumnList in its order, separated by "," + ")". xColumnList is the statement's own text
-// (its blanks are kept).
-QString vip_InsertSQL(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf);
+// of xColumnList in its order, separated by "," + ")", appended to the statement batch, written
+// there in place; when a value throws, the batch is left as it was. xColumnList is the statement's
+// own text (its blanks are kept).
+void vip_AddInsert(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf);
 
-// The same statement with its head given whole, for a head not in the regular form
-// ("INSERT INTO T (" without the blank): xInsertHead + xColumnList + " ) VALUES ( " + ... + ")".
+// The same statement as a text of its own, with its head given whole, for a head not in the
+// regular form ("INSERT INTO T (" without the blank): xInsertHead + xColumnList + " ) VALUES ( " +
+// ... + ")".
 QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
                           const TVipValueOf &xValueOf);
 
@@ -77,8 +79,8 @@ struct TVipUpsert {
 };
 
 // "IF EXISTS ( " + the shape's vip_ExistsProbe + " ) UPDATE " + table + " SET [c1] = v1,[c2] =
-// v2,..." + updateCondition + " ELSE " + the shape's vip_InsertSQL: the server updates the row the
-// probe finds, or inserts it. Every value from xValueOf, each read once.
+// v2,..." + updateCondition + " ELSE " + the shape's insert as vip_AddInsert writes it: the server
+// updates the row the probe finds, or inserts it. Every value from xValueOf, each read once.
 QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf);
 // The same statement appended to the statement batch, written there in place; when a value
 // throws, the batch is left as it was.
