@@ -3,6 +3,7 @@
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
+#include "db/platform/FloatText.h"
 #include "db/platform/Query.h"
 #include "db/platform/TextHash.h"
 
@@ -16,14 +17,17 @@
 
 namespace {
 
-// A decimal as the statement writes it: at most 15 significant digits, so a value of more
-// whole digits, or one that is not finite, could only be written changed and is refused.
-QString decimalText(const Field &xField, const QString &xColumn) {
+// The literal of a decimal, written straight into the statement: at most 15 significant digits,
+// so a value of more whole digits, or one that is not finite, could only be written changed and
+// is refused.
+void appendDecimalLiteral(QString &out, const Field &xField, const QString &xColumn) {
     const double d = xField.asFloat();
     if (!std::isfinite(d) || std::fabs(d) >= 1e15)
         throw DbError(QStringLiteral("'%1' is not a valid decimal value for field '%2'")
                           .arg(xField.asString(), xColumn));
-    return sfg_FloatToStr(d);
+    out += QLatin1Char('\'');
+    appendFloatText(out, d);
+    out += QLatin1Char('\'');
 }
 
 // The literal of a whole number, its digits written straight into the statement: they need no
@@ -203,7 +207,7 @@ TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
             appendIntegerLiteral(out, field.asInteger());
             break;
         case TColumnKind::Decimal:
-            appendQuotedStr(out, decimalText(field, xColumn));
+            appendDecimalLiteral(out, field, xColumn);
             break;
         case TColumnKind::Text:
             appendQuotedStr(out, field.asString());

@@ -1,6 +1,7 @@
 #include "db/platform/SqlLiteral.h"
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
+#include "db/platform/FloatText.h"
 #include "estate/EstateDb.h"
 #include "support/Estate.h"
 
@@ -21,6 +22,7 @@ TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
                  {7.5, "7.5"},
                  {20, "20"},
                  {0, "0"},
+                 {-0.0, "0"},
                  {-0.25, "-0.25"},
                  {0.00004, "0.00004"},
                  {-0.00004, "-0.00004"},
@@ -31,8 +33,12 @@ TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
                  {1.5e-10, "0.00000000015"},
                  {123456789012345678.0, "123456789012346000"},
                  {1.0 / 3.0, "0.333333333333333"}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(sfg_FloatToStr(c.value), QString::fromLatin1(c.text)) << c.text;
+        QString appended = QStringLiteral("x=");
+        appendFloatText(appended, c.value);
+        EXPECT_EQ(appended, QStringLiteral("x=") + QString::fromLatin1(c.text)) << c.text;
+    }
 }
 
 // Between 0.0001 and 10^15 the general form never takes an exponent, so it is the plain text
@@ -53,8 +59,11 @@ TEST(SqlLiteralTest, DecimalsAgreeWithFifteenSignificantDigits) {
     for (double v : values) {
         if (std::fabs(v) < 1e-4 || std::fabs(v) >= 1e15)
             continue;
-        EXPECT_EQ(sfg_FloatToStr(v), QString::number(v, 'g', 15))
-            << QString::number(v, 'g', 17).toStdString();
+        const QString general = QString::number(v, 'g', 15);
+        EXPECT_EQ(sfg_FloatToStr(v), general) << QString::number(v, 'g', 17).toStdString();
+        QString appended;
+        appendFloatText(appended, v);
+        EXPECT_EQ(appended, general) << QString::number(v, 'g', 17).toStdString();
     }
 }
 

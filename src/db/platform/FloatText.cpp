@@ -1,27 +1,25 @@
 #include "db/platform/FloatText.h"
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
 // The text of a value that is exactly the double nearest to n / 10^k for a whole n of at most
 // 15 digits and k of at most 6: money, rates and quantities. Such a decimal comes back unchanged
-// from 15 significant digits, so it is the text itself; nothing for any other value.
-std::optional<QString> shortDecimal(double value) {
+// from 15 significant digits, so it is the text itself, written at the end of buffer and its
+// start returned; null for any other value.
+const char *shortDecimal(double value, char (&buffer)[24]) {
     constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     for (int k = 0; k < 7; ++k) {
         const double scaled = std::nearbyint(value * kPowers[k]);
         if (!(std::fabs(scaled) < 1e15))
-            return std::nullopt;
+            return nullptr;
         if (scaled / kPowers[k] != value)
             continue;
         // Written backwards into a buffer, as rows write many of them: the fraction's k digits
         // less their trailing zeros, the point when any is left, the whole digits, the sign.
         auto n = static_cast<quint64>(std::fabs(scaled));
-        char buffer[24];
-        char *const end = buffer + sizeof buffer;
-        char *p = end;
+        char *p = buffer + sizeof buffer;
         bool fraction = false;
         for (int i = 0; i < k; ++i, n /= 10) {
             const char digit = static_cast<char>('0' + n % 10);
@@ -38,9 +36,9 @@ std::optional<QString> shortDecimal(double value) {
         } while (n > 0);
         if (scaled < 0)
             *--p = '-';
-        return QString::fromLatin1(p, end - p);
+        return p;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 } // namespace
@@ -48,8 +46,9 @@ std::optional<QString> shortDecimal(double value) {
 QString sfg_FloatToStr(double value) {
     if (value == 0.0)
         return QStringLiteral("0");
-    if (std::optional<QString> text = shortDecimal(value))
-        return *text;
+    char buffer[24];
+    if (const char *text = shortDecimal(value, buffer))
+        return QString::fromLatin1(text, buffer + sizeof buffer - text);
     // The shortest form rounded to 15 significant digits; an exponent is then spelled out.
     const QString general = QString::number(value, 'g', 15);
     const qsizetype e = general.indexOf(QLatin1Char('e'));
@@ -73,4 +72,12 @@ QString sfg_FloatToStr(double value) {
     else
         text = digits.left(point) + QLatin1Char('.') + digits.mid(point);
     return negative ? QLatin1Char('-') + text : text;
+}
+
+void appendFloatText(QString &out, double value) {
+    char buffer[24];
+    if (const char *text = shortDecimal(value, buffer))
+        out += QLatin1StringView(text, buffer + sizeof buffer - text);
+    else
+        out += sfg_FloatToStr(value);
 }
