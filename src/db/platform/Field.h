@@ -5,16 +5,17 @@
 
 // One column value of a fetched row. NULL, a missing row and an empty result all read as
 // "" / 0 / 0.0. Date-times read as "yyyy/MM/dd HH:mm:ss"; decimals read as text in the general
-// float-to-text form. A field reads the value where its row holds it, not a copy of it: it is
-// valid until its query holder is closed or opened again.
+// float-to-text form. A field reads the value where its row holds it, and its name where the
+// caller holds it, not copies of them: it is valid until its query holder is closed or opened
+// again, and while the name it was asked by lives.
 class Field {
 public:
-    Field(QString name, const QVariant &value, bool isDecimal)
-        : m_name(std::move(name)), m_value(&value), m_decimal(isDecimal) {}
+    Field(QStringView name, const QVariant &value, bool isDecimal)
+        : m_name(name), m_value(&value), m_decimal(isDecimal) {}
     // A value that ends with the statement that makes the field could not be read from it.
-    Field(QString name, QVariant &&value, bool isDecimal) = delete;
+    Field(QStringView name, QVariant &&value, bool isDecimal) = delete;
     // A field of no value, as a missing row gives.
-    explicit Field(QString name) : Field(std::move(name), noValue(), false) {}
+    explicit Field(QStringView name) : Field(name, noValue(), false) {}
 
     QString asString() const;
     // Throw DbError when the value is not a whole number or does not fit the type, whether it
@@ -28,7 +29,7 @@ public:
 private:
     static const QVariant &noValue();
 
-    QString m_name;
+    QStringView m_name; // in error messages only
     const QVariant *m_value;
     bool m_decimal;
 };
