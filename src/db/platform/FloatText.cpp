@@ -41,15 +41,9 @@ const char *shortDecimal(double value, char (&buffer)[24]) {
     return nullptr;
 }
 
-} // namespace
-
-QString sfg_FloatToStr(double value) {
-    if (value == 0.0)
-        return QStringLiteral("0");
-    char buffer[24];
-    if (const char *text = shortDecimal(value, buffer))
-        return QString::fromLatin1(text, buffer + sizeof buffer - text);
-    // The shortest form rounded to 15 significant digits; an exponent is then spelled out.
+// The text of any other value: the shortest form rounded to 15 significant digits, an exponent
+// spelled out.
+QString generalDecimal(double value) {
     const QString general = QString::number(value, 'g', 15);
     const qsizetype e = general.indexOf(QLatin1Char('e'));
     if (e < 0)
@@ -74,10 +68,19 @@ QString sfg_FloatToStr(double value) {
     return negative ? QLatin1Char('-') + text : text;
 }
 
+} // namespace
+
+QString sfg_FloatToStr(double value) {
+    char buffer[24];
+    if (const char *text = shortDecimal(value, buffer))
+        return QString::fromLatin1(text, buffer + sizeof buffer - text);
+    return generalDecimal(value);
+}
+
 void appendFloatText(QString &out, double value) {
     char buffer[24];
     if (const char *text = shortDecimal(value, buffer))
         out += QLatin1StringView(text, buffer + sizeof buffer - text);
     else
-        out += sfg_FloatToStr(value);
+        out += generalDecimal(value);
 }
