@@ -78,8 +78,8 @@ bool vipdocdn_Write_TargetData() {
     const QString key = vip_DocKeyCondition(docKey());
     Query &doc = gData->remQuery1;
     doc.first();
-    sfg_AddSQL(vip_DocUpsertSQL(QStringLiteral("POSVIPDocs"), QStringLiteral("RECID"), key,
-                                vip_RowValues(doc, VipColumns::Kinds)));
+    vip_AddDocUpsert(QStringLiteral("POSVIPDocs"), QStringLiteral("RECID"), key,
+                     vip_RowValues(doc, VipColumns::Kinds));
     // Only the first transaction row, in the server's order, is taken down.
     Query &txan = gData->remQuery2;
     txan.first();

@@ -90,8 +90,8 @@ bool vipdocup_Write_TargetData() {
     const QString key = vip_DocKeyCondition(docKey());
     Query &doc = gData->vQuery1;
     doc.first();
-    sfg_AddSQL(vip_DocUpsertSQL(QStringLiteral("GSMVIPDocs"), QStringLiteral("[RecID]"), key,
-                                vip_RowValues(doc, VipColumns::Kinds)));
+    vip_AddDocUpsert(QStringLiteral("GSMVIPDocs"), QStringLiteral("[RecID]"), key,
+                     vip_RowValues(doc, VipColumns::Kinds));
     // Every row is tested and updated by the document's key, not by one of its own.
     Query &txan = gData->vQuery2;
     const TVipValueOf txanValues = vip_RowValues(txan, VipColumns::Kinds);

@@ -33,8 +33,8 @@ QString vip_DocKeyCondition(const TVipDocKey &xKey) {
     return keyLines(xKey).join(QString());
 }
 
-QString vip_DocUpsertSQL(const QString &xTable, const QString &xIdColumn, const QString &xCondition,
-                         const TVipValueOf &xValueOf) {
-    return vip_UpsertSQL({xTable, xIdColumn, xCondition, VipColumns::DocUpdate, xCondition, VipColumns::Docs},
-                         xValueOf);
+void vip_AddDocUpsert(const QString &xTable, const QString &xIdColumn, const QString &xCondition,
+                      const TVipValueOf &xValueOf) {
+    vip_AddUpsert({xTable, xIdColumn, xCondition, VipColumns::DocUpdate, xCondition, VipColumns::Docs},
+                  xValueOf);
 }

@@ -32,6 +32,7 @@ QString vip_DocKeyCondition(const TVipDocKey &xKey);
 // Update-or-insert of a document row into xTable (GSMVIPDocs or POSVIPDocs): the existence test
 // selects xIdColumn as the statement spells it; an existing row has every column but the five
 // key columns overwritten; otherwise all nineteen columns are inserted. Both the test and the
-// update use xCondition; the values come from xValueOf.
-QString vip_DocUpsertSQL(const QString &xTable, const QString &xIdColumn, const QString &xCondition,
-                         const TVipValueOf &xValueOf);
+// update use xCondition; the values come from xValueOf. Appended to the statement batch as
+// vip_AddUpsert appends.
+void vip_AddDocUpsert(const QString &xTable, const QString &xIdColumn, const QString &xCondition,
+                      const TVipValueOf &xValueOf);
