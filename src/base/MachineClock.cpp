@@ -1,15 +1,23 @@
 #include "base/MachineClock.h"
 
+#include "base/ClockText.h"
+
 #include <algorithm>
 #include <atomic>
 #include <ctime>
+#include <utility>
 
 namespace {
 
-// The clock's reading and its local time; false when the C library cannot break it down.
-bool readLocal(timespec &now, tm &local) {
-    static std::atomic<time_t> zoneReadAt{0};
+timespec clockNow() {
+    timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
+    return now;
+}
+
+// The local time of a clock reading; false when the C library cannot break it down.
+bool localTime(const timespec &now, tm &local) {
+    static std::atomic<time_t> zoneReadAt{0};
     const time_t readAt = zoneReadAt.load(std::memory_order_relaxed);
     if (now.tv_sec - readAt >= 60 || now.tv_sec < readAt) {
         tzset();
@@ -23,12 +31,9 @@ QTime timeOf(const tm &local, int msec) {
     return QTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), msec);
 }
 
-} // namespace
-
-QDateTime machineNow() {
-    timespec now{};
+QDateTime dateTimeOf(const timespec &now) {
     tm local{};
-    if (!readLocal(now, local))
+    if (!localTime(now, local))
         return QDateTime::currentDateTime();
     // A fixed offset: Qt would look the zone up again for a local time.
     return QDateTime(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
@@ -36,10 +41,25 @@ QDateTime machineNow() {
                      static_cast<int>(local.tm_gmtoff));
 }
 
+} // namespace
+
+QDateTime machineNow() {
+    return dateTimeOf(clockNow());
+}
+
+QString machineLogStamp() {
+    // A pass writes many lines a second, all with one stamp.
+    const timespec now = clockNow();
+    thread_local std::pair<time_t, QString> last{-1, QString()};
+    if (now.tv_sec != last.first)
+        last = {now.tv_sec, logStampText(dateTimeOf(now))};
+    return last.second;
+}
+
 QTime machineTimeOfDay() {
-    timespec now{};
+    const timespec now = clockNow();
     tm local{};
-    if (!readLocal(now, local)) {
+    if (!localTime(now, local)) {
         const QTime time = QTime::currentTime();
         return QTime(time.hour(), time.minute(), time.second());
     }

@@ -6,15 +6,24 @@
 
 #include <QDateTime>
 
-QString syss_FormatMemoLine(const QString &xMessage, TLogMessageType type, TLogDirection direction,
-                            const QDateTime &at) {
+namespace {
+
+QString memoLine(const QString &xMessage, TLogMessageType type, TLogDirection direction,
+                 const QString &stamp) {
     static const char *const typePrefix[] = {" ", "? ", "! "};
     static const char *const directionPrefix[] = {" ", "<- ", "-> "};
     return QLatin1String(typePrefix[type]) + QLatin1String(directionPrefix[direction]) + QLatin1Char('[') +
-           logStampText(at) + QStringLiteral("]  ") + xMessage;
+           stamp + QStringLiteral("]  ") + xMessage;
+}
+
+} // namespace
+
+QString syss_FormatMemoLine(const QString &xMessage, TLogMessageType type, TLogDirection direction,
+                            const QDateTime &at) {
+    return memoLine(xMessage, type, direction, logStampText(at));
 }
 
 void syss_WriteMemo(const QString &xMessage, TLogMessageType LogMessageType, TLogDirection LogDirection) {
-    uiHost().appendLogLine(syss_FormatMemoLine(xMessage, LogMessageType, LogDirection, machineNow()));
+    uiHost().appendLogLine(memoLine(xMessage, LogMessageType, LogDirection, machineLogStamp()));
     uiHost().processMessages();
 }

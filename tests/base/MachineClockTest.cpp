@@ -1,5 +1,7 @@
 #include "base/MachineClock.h"
 
+#include "base/ClockText.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -59,6 +61,22 @@ TEST(MachineClockTest, ReadingsAreQtsLocalTime) {
     if (after.time() >= before.time()) {
         EXPECT_GE(timeOfDay, before.time().addMSecs(-before.time().msec()));
         EXPECT_LE(timeOfDay, after.time());
+    }
+}
+
+TEST(MachineClockTest, LogStampIsTheSecondsStamp) {
+    // Stamps read within one second are one text; each is the stamp of a Qt reading taken
+    // around it, whichever second it fell in.
+    for (int i = 0; i < 3; ++i) {
+        const QString before = logStampText(QDateTime::currentDateTime());
+        const QString stamp = machineLogStamp();
+        const QString again = machineLogStamp();
+        const QString after = logStampText(QDateTime::currentDateTime());
+        EXPECT_TRUE(stamp == before || stamp == after) << stamp.toStdString();
+        EXPECT_TRUE(again == stamp || again == after) << again.toStdString();
+        if (before == after) {
+            EXPECT_EQ(stamp.constData(), again.constData());
+        }
     }
 }
 
