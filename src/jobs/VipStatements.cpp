@@ -33,11 +33,11 @@ void appendDecimalLiteral(QString &out, const Field &xField, const QString &xCol
 // The literal of a whole number, its digits written straight into the statement: they need no
 // quoting, and no text of their own.
 void appendIntegerLiteral(QString &out, int xValue) {
-    char digits[16];
-    const char *end = std::to_chars(digits, digits + sizeof digits, xValue).ptr;
-    out += QLatin1Char('\'');
-    out += QLatin1StringView(digits, end - digits);
-    out += QLatin1Char('\'');
+    char literal[16];
+    literal[0] = '\'';
+    char *end = std::to_chars(literal + 1, literal + sizeof literal - 1, xValue).ptr;
+    *end++ = '\'';
+    out += QLatin1StringView(literal, end - literal);
 }
 
 enum class TColumnKind { Text, Integer, Decimal };
@@ -136,9 +136,8 @@ void appendAssignments(QString &out, const QStringList &xColumns, const TVipValu
                        TWrittenValues *xWritten) {
     bool first = true;
     for (const QString &column : xColumns) {
-        if (!std::exchange(first, false))
-            out += QLatin1Char(',');
-        out += QLatin1Char('[') + column + QLatin1String("] = ");
+        out += (std::exchange(first, false) ? QLatin1String("[") : QLatin1String(",[")) + column +
+               QLatin1String("] = ");
         // The update's columns are written once each: nothing to copy from yet.
         writeValue(out, column, xValueOf, xWritten);
     }
