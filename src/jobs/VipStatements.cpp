@@ -25,9 +25,7 @@ void appendDecimalLiteral(QString &out, const Field &xField, const QString &xCol
     if (!std::isfinite(d) || std::fabs(d) >= 1e15)
         throw DbError(QStringLiteral("'%1' is not a valid decimal value for field '%2'")
                           .arg(xField.asString(), xColumn));
-    out += QLatin1Char('\'');
-    appendFloatText(out, d);
-    out += QLatin1Char('\'');
+    appendFloatLiteral(out, d);
 }
 
 // The literal of a whole number, its digits written straight into the statement: they need no

@@ -36,8 +36,9 @@ TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
     for (const auto &c : cases) {
         EXPECT_EQ(sfg_FloatToStr(c.value), QString::fromLatin1(c.text)) << c.text;
         QString appended = QStringLiteral("x=");
-        appendFloatText(appended, c.value);
-        EXPECT_EQ(appended, QStringLiteral("x=") + QString::fromLatin1(c.text)) << c.text;
+        appendFloatLiteral(appended, c.value);
+        EXPECT_EQ(appended, QStringLiteral("x='") + QString::fromLatin1(c.text) + QLatin1Char('\''))
+            << c.text;
     }
 }
 
@@ -62,8 +63,9 @@ TEST(SqlLiteralTest, DecimalsAgreeWithFifteenSignificantDigits) {
         const QString general = QString::number(v, 'g', 15);
         EXPECT_EQ(sfg_FloatToStr(v), general) << QString::number(v, 'g', 17).toStdString();
         QString appended;
-        appendFloatText(appended, v);
-        EXPECT_EQ(appended, general) << QString::number(v, 'g', 17).toStdString();
+        appendFloatLiteral(appended, v);
+        EXPECT_EQ(appended, QLatin1Char('\'') + general + QLatin1Char('\''))
+            << QString::number(v, 'g', 17).toStdString();
     }
 }
 

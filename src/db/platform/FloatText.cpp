@@ -6,9 +6,9 @@ namespace {
 
 // The text of a value that is exactly the double nearest to n / 10^k for a whole n of at most
 // 15 digits and k of at most 6: money, rates and quantities. Such a decimal comes back unchanged
-// from 15 significant digits, so it is the text itself, written at the end of buffer and its
-// start returned; null for any other value.
-const char *shortDecimal(double value, char (&buffer)[24]) {
+// from 15 significant digits, so it is the text itself, written backwards from end (at most 17
+// characters) and its start returned; null for any other value.
+char *shortDecimal(double value, char *end) {
     constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
     for (int k = 0; k < 7; ++k) {
         const double scaled = std::nearbyint(value * kPowers[k]);
@@ -19,7 +19,7 @@ const char *shortDecimal(double value, char (&buffer)[24]) {
         // Written backwards into a buffer, as rows write many of them: the fraction's k digits
         // less their trailing zeros, the point when any is left, the whole digits, the sign.
         auto n = static_cast<quint64>(std::fabs(scaled));
-        char *p = buffer + sizeof buffer;
+        char *p = end;
         bool fraction = false;
         for (int i = 0; i < k; ++i, n /= 10) {
             const char digit = static_cast<char>('0' + n % 10);
@@ -72,15 +72,21 @@ QString generalDecimal(double value) {
 
 QString sfg_FloatToStr(double value) {
     char buffer[24];
-    if (const char *text = shortDecimal(value, buffer))
-        return QString::fromLatin1(text, buffer + sizeof buffer - text);
+    char *const end = buffer + sizeof buffer;
+    if (const char *text = shortDecimal(value, end))
+        return QString::fromLatin1(text, end - text);
     return generalDecimal(value);
 }
 
-void appendFloatText(QString &out, double value) {
+void appendFloatLiteral(QString &out, double value) {
+    // The quotes go with the digits: one append instead of three.
     char buffer[24];
-    if (const char *text = shortDecimal(value, buffer))
-        out += QLatin1StringView(text, buffer + sizeof buffer - text);
-    else
-        out += generalDecimal(value);
+    char *const end = buffer + sizeof buffer;
+    end[-1] = '\'';
+    if (char *text = shortDecimal(value, end - 1)) {
+        *--text = '\'';
+        out += QLatin1StringView(text, end - text);
+    } else {
+        out += QLatin1Char('\'') + generalDecimal(value) + QLatin1Char('\'');
+    }
 }

@@ -6,5 +6,5 @@
 // significant digits, "." separator, no thousands separator, no trailing zeros, never an
 // exponent: 12.5 -> "12.5", 100 -> "100", 0.00004 -> "0.00004", 1e20 -> "100000000000000000000".
 QString sfg_FloatToStr(double value);
-// The same text, appended to out.
-void appendFloatText(QString &out, double value);
+// The same text between single quotes, appended to out.
+void appendFloatLiteral(QString &out, double value);
