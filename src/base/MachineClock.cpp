@@ -41,6 +41,18 @@ QDateTime dateTimeOf(const timespec &now) {
                      static_cast<int>(local.tm_gmtoff));
 }
 
+// What a reading's local time depends on: its second and the zone last read (tzset sets
+// timezone).
+struct SecondKey {
+    time_t second = -1;
+    long zone = 0;
+    bool operator==(const SecondKey &) const = default;
+};
+
+SecondKey secondOf(const timespec &now) {
+    return {now.tv_sec, timezone};
+}
+
 } // namespace
 
 QDateTime machineNow() {
@@ -50,18 +62,23 @@ QDateTime machineNow() {
 QString machineLogStamp() {
     // A pass writes many lines a second, all with one stamp.
     const timespec now = clockNow();
-    thread_local std::pair<time_t, QString> last{-1, QString()};
-    if (now.tv_sec != last.first)
-        last = {now.tv_sec, logStampText(dateTimeOf(now))};
+    thread_local std::pair<SecondKey, QString> last;
+    if (secondOf(now) != last.first)
+        last = {secondOf(now), logStampText(dateTimeOf(now))};
     return last.second;
 }
 
 QTime machineTimeOfDay() {
+    // A fan-out stamps a thousand triggers within a second or two.
     const timespec now = clockNow();
+    thread_local std::pair<SecondKey, QTime> last;
+    if (secondOf(now) == last.first)
+        return last.second;
     tm local{};
     if (!localTime(now, local)) {
         const QTime time = QTime::currentTime();
         return QTime(time.hour(), time.minute(), time.second());
     }
-    return timeOf(local, 0);
+    last = {secondOf(now), timeOf(local, 0)};
+    return last.second;
 }
