@@ -15,6 +15,15 @@ void appendQuotedStr(QString &out, const QString &value) {
         appendTextLiteral(out, sfg_WholeCharacters(value));
 }
 
+void appendQuotedStrs(QString &out, std::span<const QString> values, QChar separator) {
+    if (appendAsciiTextLiterals(out, values, separator))
+        return;
+    for (const QString &value : values) {
+        appendQuotedStr(out, value);
+        out += separator;
+    }
+}
+
 QString QuotedStrArray(const QStringList &xValues) {
     QStringList quoted;
     quoted.reserve(xValues.size());

@@ -33,7 +33,10 @@ bool svrtrig_Validation() {
     return true;
 }
 
-void svrtrig_Create_SQL() {
+namespace {
+
+// svrtrig_Create_SQL's insert, appended to out.
+void appendTriggerInsert(QString &out) {
     static const QString head = QStringLiteral(
         "INSERT INTO SVRTrig ( "
         "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], "
@@ -44,21 +47,32 @@ void svrtrig_Create_SQL() {
         QStringLiteral("0"), svr_CO,        svr_Branch,  svr_TxTp,       svr_StockCode, svr_LinkCode,
         svr_Description1,    svr_PriceCode, svr_Account, svr_SubAccount, svr_DocNo,     svr_Text1,
         svr_Text2,           svr_Text3,     sfg_Date(0), sfg_Time(),     gUserCode,     gPCName};
-    QString &sql = svr_ReturnSQL;
-    sql = head;
-    sql.reserve(head.size() + 256);
-    for (const QString &value : values) {
-        appendQuotedStr(sql, value);
-        sql += QLatin1Char(',');
-    }
+    out += head;
+    appendQuotedStrs(out, values, QLatin1Char(','));
     // ProcessDate through APIResponse start empty.
-    sql += QLatin1String("'','','','','','','','','','')");
+    out += QLatin1String("'','','','','','','','','','')");
+}
+
+} // namespace
+
+void svrtrig_Create_SQL() {
+    QString sql;
+    sql.reserve(1024);
+    appendTriggerInsert(sql);
+    svr_ReturnSQL = sql;
 }
 
 bool svrtrig_Write_Trigger() {
     if (!svrtrig_Validation())
         return false;
     svrtrig_Create_SQL();
+    return true;
+}
+
+bool svrtrig_Add_Trigger() {
+    if (!svrtrig_Validation())
+        return false;
+    sfg_AddWrittenSQL(appendTriggerInsert);
     return true;
 }
 
@@ -94,8 +108,7 @@ bool svrtrig_Write_BranchTriggers(const QString &xTxTp, const QString &xAccount,
         svr_Account = xAccount;
         svr_DocNo = xDocNo;
         svr_StockCode = xStockCode;
-        if (svrtrig_Write_Trigger())
-            sfg_AddSQL(svr_ReturnSQL);
+        svrtrig_Add_Trigger();
     });
     return gData->rem_ExecSQL(1);
 }

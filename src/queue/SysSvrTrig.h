@@ -43,6 +43,10 @@ void svrtrig_Create_SQL();
 // keeps its previous text. The caller appends svr_ReturnSQL to the batch and runs it.
 bool svrtrig_Write_Trigger();
 
+// svrtrig_Validation, then on success appends svrtrig_Create_SQL's insert to the batch, written
+// in place; svr_ReturnSQL is left as it was.
+bool svrtrig_Add_Trigger();
+
 // Opens gData->vLoadQuery1 on the active stores ([Status] 'A') of the local POSVIPStores, in CO,
 // Branch order. On a database error: the error dialog "999999" / "SQL Error on Table:
 // POSVIPStores :-" CR + the database's message, naming xRoutine; the query is closed; false.

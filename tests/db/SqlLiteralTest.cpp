@@ -79,10 +79,21 @@ TEST(SqlLiteralTest, TextIsNationalOnlyWhenItHoldsNonAscii) {
                  {QStringLiteral("Zoë"), QStringLiteral("N'Zoë'")},
                  {QStringLiteral("Ωμ's"), QStringLiteral("N'Ωμ''s'")},
                  {QStringLiteral("中文😀"), QStringLiteral("N'中文😀'")}};
+    QStringList texts;
+    QString literals;
     for (const auto &c : cases) {
         EXPECT_EQ(QuotedStr(c.text), c.literal) << c.text.toStdString();
         EXPECT_EQ(sqlValueLiteral(c.text), c.literal) << c.text.toStdString();
+        texts << c.text;
+        literals += c.literal + QLatin1Char(',');
     }
+    // A list of values, written after what out holds: the ASCII ones alone, then all of them.
+    QString list = QStringLiteral("x=");
+    appendQuotedStrs(list, std::span(texts.constData(), 3), QLatin1Char(','));
+    EXPECT_EQ(list, QStringLiteral("x='O''Neil','','ABC 123 ~',"));
+    list = QStringLiteral("x=");
+    appendQuotedStrs(list, std::span(texts.constData(), texts.size()), QLatin1Char(','));
+    EXPECT_EQ(list, QStringLiteral("x=") + literals);
     EXPECT_EQ(QuotedStrArray({QStringLiteral("VIPVMA"), QStringLiteral("Zoë")}),
               QStringLiteral("'VIPVMA', N'Zoë'"));
 }

@@ -3,6 +3,8 @@
 #include "db/platform/DbError.h"
 #include "db/platform/FloatText.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -80,6 +82,39 @@ bool appendAsciiTextLiteral(QString &out, QStringView text) {
     if (!scan.ascii)
         return false;
     writeLiteral(out, text, scan);
+    return true;
+}
+
+bool appendAsciiTextLiterals(QString &out, std::span<const QString> texts, QChar separator) {
+    // A row's values are mostly short: one resize for all of them, instead of one per value and
+    // one per separator.
+    QVarLengthArray<qsizetype, 32> quotes;
+    qsizetype size = 0;
+    for (const QString &text : texts) {
+        const LiteralScan scan = scanLiteral(text);
+        if (!scan.ascii)
+            return false;
+        quotes.append(scan.quotes);
+        size += text.size() + scan.quotes + 3;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + size);
+    QChar *p = out.data() + start;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QString &text = texts[i];
+        *p++ = QLatin1Char('\'');
+        if (quotes[static_cast<qsizetype>(i)] == 0) {
+            p = std::copy(text.begin(), text.end(), p);
+        } else {
+            for (QChar c : text) {
+                *p++ = c;
+                if (c == QLatin1Char('\''))
+                    *p++ = c;
+            }
+        }
+        *p++ = QLatin1Char('\'');
+        *p++ = separator;
+    }
     return true;
 }
 
