@@ -32,8 +32,8 @@ void sfg_InitGlobalVars();
 // calls sfg_ForgetServerDate as it begins sees one date throughout, even across midnight.
 QString sfg_Date(int xAddDays);
 
-// Makes the next sfg_Date ask the server again. Called as each trigger and each service row
-// begins.
+// Makes the next sfg_Date ask the server again. Called as each batch of triggers and each
+// service row begins.
 void sfg_ForgetServerDate();
 
 // This machine's local time, "HH:mm:ss".

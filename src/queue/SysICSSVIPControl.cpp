@@ -254,10 +254,12 @@ void sicssVIP_HQ_Process_Records() {
     Query &trig = gData->remQryTrig;
     const QString count = QString::number(trig.recordCount());
     int counter = 0;
+    // The server's date is read once for the batch: only a batch that crosses midnight sees the
+    // date it began on.
+    sfg_ForgetServerDate();
     for (trig.first(); !trig.eof(); trig.next()) {
         if (passEnds())
             break;
-        sfg_ForgetServerDate();
         copyRow(trig, sysb_RecID, kHQRecord);
         ++counter;
         syss_WriteMemo(QStringLiteral("Processing : ") + QString::number(counter) + QLatin1Char('/') + count,
@@ -321,10 +323,12 @@ void sicssVIP_LOCAL_Process_Records() {
     Query &trig = gData->vQryTrig;
     const QString count = QString::number(trig.recordCount());
     int counter = 0;
+    // The server's date is read once for the batch: only a batch that crosses midnight sees the
+    // date it began on.
+    sfg_ForgetServerDate();
     for (trig.first(); !trig.eof(); trig.next()) {
         if (passEnds())
             break;
-        sfg_ForgetServerDate();
         copyRow(trig, sysh_RecID, kLocalRecord);
         ++counter;
         syss_WriteMemo(QStringLiteral("LOCAL Triggers: ") + QString::number(counter) + QLatin1Char('/') +

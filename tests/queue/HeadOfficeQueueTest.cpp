@@ -135,6 +135,26 @@ TEST_F(HeadOfficeQueueTest, OneRowIsLoggedAndWrittenBackWithTheServiceStamp) {
     EXPECT_EQ(sysb_Status, QStringLiteral("9"));
 }
 
+TEST_F(HeadOfficeQueueTest, TheServerDateIsReadOnceABatch) {
+    // A server whose date moves on a day at every reading.
+    int readings = 0;
+    gEmbeddedClock = [&readings] { return QDateTime(QDate(2024, 3, 1).addDays(readings++), QTime(12, 0)); };
+    const QVariantMap columns{{QStringLiteral("CO"), QStringLiteral("01")},
+                              {QStringLiteral("Branch"), QStringLiteral("003")},
+                              {QStringLiteral("TxTp"), QStringLiteral("GSMVCA")}};
+    const int first = addTrig(hq, columns);
+    const int second = addTrig(hq, columns);
+    sicssVIP_HQ_Triggers();
+    const QString batchDate = trig(hq, first).value("ProcessDate").toString();
+    EXPECT_EQ(batchDate, QStringLiteral("2024/03/01"));
+    EXPECT_EQ(trig(hq, second).value("ProcessDate").toString(), batchDate);
+
+    // The next batch reads it again.
+    const int third = addTrig(hq, columns);
+    sicssVIP_HQ_Triggers();
+    EXPECT_GT(trig(hq, third).value("ProcessDate").toString(), batchDate);
+}
+
 TEST_F(HeadOfficeQueueTest, EmptyQueueIsAWarning) {
     addTrig(hq, QStringLiteral("01"), QStringLiteral("004"), QStringLiteral("VIPSTO"));
     sicssVIP_HQ_Triggers();
