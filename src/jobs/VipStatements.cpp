@@ -1,5 +1,6 @@
 #include "jobs/VipStatements.h"
 
+#include "base/TextParts.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
@@ -134,8 +135,7 @@ void appendAssignments(QString &out, const QStringList &xColumns, const TVipValu
                        TWrittenValues *xWritten) {
     bool first = true;
     for (const QString &column : xColumns) {
-        out += (std::exchange(first, false) ? QLatin1String("[") : QLatin1String(",[")) + column +
-               QLatin1String("] = ");
+        appendParts(out, {std::exchange(first, false) ? u"[" : u",[", column, u"] = "});
         // The update's columns are written once each: nothing to copy from yet.
         writeValue(out, column, xValueOf, xWritten);
     }
@@ -144,7 +144,7 @@ void appendAssignments(QString &out, const QStringList &xColumns, const TVipValu
 // xColumnList + " ) VALUES ( " + the value of every column of the list, separated by "," + ")".
 void appendInsertTail(QString &out, const QString &xColumnList, const TVipValueOf &xValueOf,
                       TWrittenValues *xWritten) {
-    out += xColumnList + QLatin1String(" ) VALUES ( ");
+    appendParts(out, {xColumnList, u" ) VALUES ( "});
     bool first = true;
     for (const QString &column : vip_ColumnNames(xColumnList)) {
         if (!std::exchange(first, false))
@@ -157,28 +157,27 @@ void appendInsertTail(QString &out, const QString &xColumnList, const TVipValueO
 // vip_ExistsProbe's text, appended to out.
 void appendExistsProbe(QString &out, const QString &xIdColumn, const QString &xTable,
                        const QString &xCondition) {
-    out += QLatin1String("SELECT ") + xIdColumn + QLatin1String(" FROM ") + xTable +
-           QLatin1String(" WITH (NOLOCK)") + xCondition;
+    appendParts(out, {u"SELECT ", xIdColumn, u" FROM ", xTable, u" WITH (NOLOCK)", xCondition});
 }
 
 // "INSERT INTO " + xTable + " ( " + the insert's tail, appended to out.
 void appendInsert(QString &out, const QString &xTable, const QString &xColumnList,
                   const TVipValueOf &xValueOf, TWrittenValues *xWritten) {
-    out += QLatin1String("INSERT INTO ") + xTable + QLatin1String(" ( ");
+    appendParts(out, {u"INSERT INTO ", xTable, u" ( "});
     appendInsertTail(out, xColumnList, xValueOf, xWritten);
 }
 
 // The update-or-insert of vip_UpsertSQL, appended to out.
 void appendUpsert(QString &out, const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
-    out += QLatin1String("IF EXISTS ( ");
+    appendParts(out, {u"IF EXISTS ( "});
     appendExistsProbe(out, xShape.idColumn, xShape.table, xShape.probeCondition);
-    out += QLatin1String(" ) UPDATE ") + xShape.table + QLatin1String(" SET ");
+    appendParts(out, {u" ) UPDATE ", xShape.table, u" SET "});
     // The update and the insert write the same values: each is read and quoted once, and the
     // insert copies it from the update.
     TWrittenValues written;
     written.reserve(xShape.updateColumns.size());
     appendAssignments(out, xShape.updateColumns, xValueOf, &written);
-    out += xShape.updateCondition + QLatin1String(" ELSE ");
+    appendParts(out, {xShape.updateCondition, u" ELSE "});
     appendInsert(out, xShape.table, xShape.insertColumns, xValueOf, &written);
 }
 
@@ -263,8 +262,7 @@ QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueO
     QString text;
     text.reserve(256);
     for (const QString &column : xColumns) {
-        text += (text.isEmpty() ? QLatin1String(" WHERE [") : QLatin1String(" AND [")) + column +
-                QLatin1String("] = ");
+        appendParts(text, {text.isEmpty() ? u" WHERE [" : u" AND [", column, u"] = "});
         xValueOf(text, column);
     }
     return text;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <cstring>
+#include <initializer_list>
+
+// Appends the parts to out, one after another, in one step. Statements are written from many
+// short parts, and Qt's `out += a + b + c` takes several library calls for each (and, on a long
+// text, a reallocation whenever the text is more than half its room). No part may lie in out.
+inline void appendParts(QString &out, std::initializer_list<QStringView> parts) {
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += part.size();
+    const qsizetype at = out.size();
+    out.resize(at + size);
+    QChar *p = out.data() + at;
+    for (const QStringView part : parts) {
+        std::memcpy(p, part.data(), static_cast<size_t>(part.size()) * sizeof(QChar));
+        p += part.size();
+    }
+}
