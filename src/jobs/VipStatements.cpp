@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -118,18 +119,6 @@ void writeValue(QString &out, const QString &xColumn, const TVipValueOf &xValueO
         xWritten->add({&xColumn, from, out.size() - from});
 }
 
-// Appends the value of xColumn: copied from where the statement wrote it before, when it did.
-void appendValue(QString &out, const QString &xColumn, const TVipValueOf &xValueOf,
-                 TWrittenValues *xWritten) {
-    if (const TWrittenValue *value = xWritten ? xWritten->find(xColumn) : nullptr) {
-        // Reserved first, so the text it is copied from stays where it is.
-        out.reserve(out.size() + value->size);
-        out.append(out.constData() + value->from, value->size);
-        return;
-    }
-    writeValue(out, xColumn, xValueOf, xWritten);
-}
-
 // "[c1] = v1,[c2] = v2,..."
 void appendAssignments(QString &out, const QStringList &xColumns, const TVipValueOf &xValueOf,
                        TWrittenValues *xWritten) {
@@ -145,11 +134,25 @@ void appendAssignments(QString &out, const QStringList &xColumns, const TVipValu
 void appendInsertTail(QString &out, const QString &xColumnList, const TVipValueOf &xValueOf,
                       TWrittenValues *xWritten) {
     appendParts(out, {xColumnList, u" ) VALUES ( "});
+    const QStringList columns = vip_ColumnNames(xColumnList);
     bool first = true;
-    for (const QString &column : vip_ColumnNames(xColumnList)) {
-        if (!std::exchange(first, false))
+    for (const QString &column : columns) {
+        const qsizetype comma = std::exchange(first, false) ? 0 : 1;
+        // A value the statement wrote before is copied from where it stands, by position: the
+        // text may move as it grows.
+        if (const TWrittenValue *value = xWritten ? xWritten->find(column) : nullptr) {
+            const qsizetype at = out.size();
+            out.resize(at + comma + value->size);
+            QChar *text = out.data();
+            if (comma)
+                text[at] = QLatin1Char(',');
+            std::memcpy(text + at + comma, text + value->from,
+                        static_cast<size_t>(value->size) * sizeof(QChar));
+            continue;
+        }
+        if (comma)
             out += QLatin1Char(',');
-        appendValue(out, column, xValueOf, xWritten);
+        writeValue(out, column, xValueOf, xWritten);
     }
     out += QLatin1Char(')');
 }
