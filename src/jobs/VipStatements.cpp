@@ -220,28 +220,38 @@ TVipValueOf vip_FixedValues(const QMap<QString, QString> &xValues) {
 }
 
 QStringList vip_ColumnNames(const QString &xColumnList) {
-    // The lists are the jobs' constants: each is parsed once, not once per row written. Rows of
-    // one table come one after another, and the list asked for last is mostly the very text asked
-    // for again: that is seen without hashing it.
+    // The lists are the jobs' constants: each is parsed once, not once per row written. A list is
+    // found again by where its text stands, without hashing the text: the memo holds a copy of
+    // every list it parsed, so no other text can come to stand where one of them stands.
     using Parsed = std::unordered_map<QString, QStringList, TextHash, TextEqual>;
+    using Place = std::pair<const QChar *, qsizetype>;
+    struct PlaceHash {
+        size_t operator()(const Place &p) const {
+            return std::hash<const void *>{}(p.first) ^ size_t(p.second);
+        }
+    };
     thread_local Parsed parsed;
-    thread_local const Parsed::value_type *last = nullptr;
-    if (last && last->first.constData() == xColumnList.constData() &&
-        last->first.size() == xColumnList.size())
-        return last->second;
-    const auto found = parsed.find(xColumnList);
-    if (found != parsed.end()) {
-        last = &*found;
-        return found->second;
+    thread_local std::unordered_map<Place, const QStringList *, PlaceHash> byPlace;
+    const Place place{xColumnList.constData(), xColumnList.size()};
+    if (const auto known = byPlace.find(place); known != byPlace.end())
+        return *known->second;
+    auto found = parsed.find(xColumnList);
+    if (found == parsed.end()) {
+        static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
+        QStringList names;
+        for (const QRegularExpressionMatch &m : bracketed.globalMatch(xColumnList))
+            names << m.captured(1);
+        // Bounded, in case a caller builds its lists afresh for every row.
+        if (parsed.size() >= 256) {
+            parsed.clear();
+            byPlace.clear();
+        }
+        found = parsed.emplace(xColumnList, names).first;
     }
-    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
-    QStringList names;
-    for (const QRegularExpressionMatch &m : bracketed.globalMatch(xColumnList))
-        names << m.captured(1);
-    if (parsed.size() >= 256)
-        parsed.clear();
-    last = &*parsed.emplace(xColumnList, names).first;
-    return names;
+    // The place of the memo's own copy, which is the place asked about unless the text asked
+    // about is another copy of the same list.
+    byPlace.emplace(Place{found->first.constData(), found->first.size()}, &found->second);
+    return found->second;
 }
 
 QString vip_ColumnList(const QStringList &xColumns) {

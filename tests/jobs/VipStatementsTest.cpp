@@ -64,6 +64,19 @@ TEST_F(VipStatementsTest, ColumnListsNameColumnsOfTheirTableOnce) {
     }
 }
 
+// Column lists are remembered by where their text stands: lists made afresh, one after another
+// (each freed before the next is made, so that the allocator may hand out the same place), each
+// read as its own text.
+TEST(VipColumnNamesTest, EveryListIsReadAsItsOwnText) {
+    for (int i = 0; i < 600; ++i) {
+        const QString list = QStringLiteral("[A%1], [B%1]").arg(i % 300, 3, 10, QLatin1Char('0'));
+        const QString n = QStringLiteral("%1").arg(i % 300, 3, 10, QLatin1Char('0'));
+        ASSERT_EQ(vip_ColumnNames(list), (QStringList{QLatin1Char('A') + n, QLatin1Char('B') + n})) << i;
+    }
+    EXPECT_EQ(vip_ColumnNames(VipColumns::MemCats),
+              vip_ColumnNames(QString(VipColumns::MemCats).append(u' ')));
+}
+
 TEST_F(VipStatementsTest, RowValuesAreQuotedByKind) {
     estate::exec(store, QStringLiteral(
                             "INSERT INTO POSVIPDocs (CO, VIPNo, SourceBranch, TxTp, DocNo, TotCostExcl, "
@@ -131,8 +144,11 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
                                       " WHERE VIPNo = '4711' ELSE INSERT INTO GSMVIPDocs ( [CO], [VIPNo],  "
                                       "[Points]    ) VALUES ( '01','4711','12')"));
     // An insert naming the updated columns in another order still gets each its own value.
-    const QString reordered = vip_UpsertSQL({QStringLiteral("GSMVIPDocs"), QStringLiteral("[RECID]"), key,
-                                             {QStringLiteral("TranDate"), QStringLiteral("Points")}, key,
+    const QString reordered = vip_UpsertSQL({QStringLiteral("GSMVIPDocs"),
+                                             QStringLiteral("[RECID]"),
+                                             key,
+                                             {QStringLiteral("TranDate"), QStringLiteral("Points")},
+                                             key,
                                              QStringLiteral("[Points], [CO], [TranDate]")},
                                             values);
     EXPECT_TRUE(reordered.endsWith(QStringLiteral(
@@ -141,10 +157,15 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
 }
 
 TEST_F(VipStatementsTest, AnUpsertWrittenIntoTheBatchIsWholeOrAbsent) {
-    estate::exec(store, QStringLiteral("INSERT INTO POSVIPDocs (CO, VIPNo, Points) VALUES ('01', 4711, 2.5)"));
+    estate::exec(store,
+                 QStringLiteral("INSERT INTO POSVIPDocs (CO, VIPNo, Points) VALUES ('01', 4711, 2.5)"));
     Query &q = docs();
-    const TVipUpsert fits{QStringLiteral("GSMVIPDocs"), QStringLiteral("[RECID]"), QString(),
-                          {QStringLiteral("CO")}, QString(), QStringLiteral("[CO], [VIPNo]")};
+    const TVipUpsert fits{QStringLiteral("GSMVIPDocs"),
+                          QStringLiteral("[RECID]"),
+                          QString(),
+                          {QStringLiteral("CO")},
+                          QString(),
+                          QStringLiteral("[CO], [VIPNo]")};
     sfg_ClearSQL();
     sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPDocs"));
     vip_AddUpsert(fits, vip_RowValues(q, VipColumns::Kinds));
