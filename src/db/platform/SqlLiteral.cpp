@@ -52,14 +52,10 @@ LiteralScan scanLiteral(QStringView text) {
     return {bits < 0x80, quotes};
 }
 
-void writeLiteral(QString &out, QStringView text, LiteralScan scan) {
-    const qsizetype start = out.size();
-    out.resize(start + (scan.ascii ? 0 : 1) + text.size() + scan.quotes + 2);
-    QChar *p = out.data() + start;
-    if (!scan.ascii)
-        *p++ = QLatin1Char('N');
+// Writes 'text' at p, every quote inside doubled (the scan counted them); returns the end.
+QChar *quoteAt(QChar *p, QStringView text, qsizetype quotes) {
     *p++ = QLatin1Char('\'');
-    if (scan.quotes == 0) {
+    if (quotes == 0) {
         p = std::copy(text.begin(), text.end(), p);
     } else {
         for (QChar c : text) {
@@ -68,7 +64,17 @@ void writeLiteral(QString &out, QStringView text, LiteralScan scan) {
                 *p++ = c;
         }
     }
-    *p = QLatin1Char('\'');
+    *p++ = QLatin1Char('\'');
+    return p;
+}
+
+void writeLiteral(QString &out, QStringView text, LiteralScan scan) {
+    const qsizetype start = out.size();
+    out.resize(start + (scan.ascii ? 0 : 1) + text.size() + scan.quotes + 2);
+    QChar *p = out.data() + start;
+    if (!scan.ascii)
+        *p++ = QLatin1Char('N');
+    quoteAt(p, text, scan.quotes);
 }
 
 } // namespace
@@ -101,18 +107,7 @@ bool appendAsciiTextLiterals(QString &out, std::span<const QString> texts, QChar
     out.resize(start + size);
     QChar *p = out.data() + start;
     for (size_t i = 0; i < texts.size(); ++i) {
-        const QString &text = texts[i];
-        *p++ = QLatin1Char('\'');
-        if (quotes[static_cast<qsizetype>(i)] == 0) {
-            p = std::copy(text.begin(), text.end(), p);
-        } else {
-            for (QChar c : text) {
-                *p++ = c;
-                if (c == QLatin1Char('\''))
-                    *p++ = c;
-            }
-        }
-        *p++ = QLatin1Char('\'');
+        p = quoteAt(p, texts[i], quotes[static_cast<qsizetype>(i)]);
         *p++ = separator;
     }
     return true;
