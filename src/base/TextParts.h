@@ -17,6 +17,9 @@ inline void appendParts(QString &out, std::initializer_list<QStringView> parts) 
     out.resize(at + size);
     QChar *p = out.data() + at;
     for (const QStringView part : parts) {
+        // An empty part may have no data at all, which memcpy must not be handed.
+        if (part.isEmpty())
+            continue;
         std::memcpy(p, part.data(), static_cast<size_t>(part.size()) * sizeof(QChar));
         p += part.size();
     }
