@@ -60,6 +60,9 @@ void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, TQ
         const QString count = QString::number(trig.recordCount());
         counters.taken += trig.recordCount();
         syss_WriteMemo(texts.foundCaption + count, lmtInformation, texts.countDirection);
+        // The server's date is read once for the batch: only a batch that crosses midnight sees
+        // the date it began on.
+        sfg_ForgetServerDate();
         process();
         syss_WriteMemo(count + QStringLiteral(" Records Processed..."), lmtInformation, texts.countDirection);
     } catch (const DbError &e) {
@@ -254,9 +257,6 @@ void sicssVIP_HQ_Process_Records() {
     Query &trig = gData->remQryTrig;
     const QString count = QString::number(trig.recordCount());
     int counter = 0;
-    // The server's date is read once for the batch: only a batch that crosses midnight sees the
-    // date it began on.
-    sfg_ForgetServerDate();
     for (trig.first(); !trig.eof(); trig.next()) {
         if (passEnds())
             break;
@@ -323,9 +323,6 @@ void sicssVIP_LOCAL_Process_Records() {
     Query &trig = gData->vQryTrig;
     const QString count = QString::number(trig.recordCount());
     int counter = 0;
-    // The server's date is read once for the batch: only a batch that crosses midnight sees the
-    // date it began on.
-    sfg_ForgetServerDate();
     for (trig.first(); !trig.eof(); trig.next()) {
         if (passEnds())
             break;
