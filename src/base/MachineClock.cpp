@@ -15,7 +15,21 @@ timespec clockNow() {
     return now;
 }
 
-// The local time of a clock reading; false when the C library cannot break it down.
+// What a reading's local time depends on: its second and the zone last read (tzset sets
+// timezone).
+struct SecondKey {
+    time_t second = -1;
+    long zone = 0;
+    bool operator==(const SecondKey &) const = default;
+};
+
+SecondKey secondOf(const timespec &now) {
+    return {now.tv_sec, timezone};
+}
+
+// The local time of a clock reading; false when the C library cannot break it down. Readings
+// come by the thousand a second (a fan-out's triggers, a pass's log lines): each second is
+// broken down once.
 bool localTime(const timespec &now, tm &local) {
     static std::atomic<time_t> zoneReadAt{0};
     const time_t readAt = zoneReadAt.load(std::memory_order_relaxed);
@@ -23,7 +37,15 @@ bool localTime(const timespec &now, tm &local) {
         tzset();
         zoneReadAt.store(now.tv_sec, std::memory_order_relaxed);
     }
-    return localtime_r(&now.tv_sec, &local) != nullptr;
+    thread_local std::pair<SecondKey, tm> last;
+    if (secondOf(now) == last.first) {
+        local = last.second;
+        return true;
+    }
+    if (!localtime_r(&now.tv_sec, &local))
+        return false;
+    last = {secondOf(now), local};
+    return true;
 }
 
 // A leap second reads as second 60, which QTime does not hold.
@@ -39,18 +61,6 @@ QDateTime dateTimeOf(const timespec &now) {
     return QDateTime(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
                      timeOf(local, static_cast<int>(now.tv_nsec / 1000000)), Qt::OffsetFromUTC,
                      static_cast<int>(local.tm_gmtoff));
-}
-
-// What a reading's local time depends on: its second and the zone last read (tzset sets
-// timezone).
-struct SecondKey {
-    time_t second = -1;
-    long zone = 0;
-    bool operator==(const SecondKey &) const = default;
-};
-
-SecondKey secondOf(const timespec &now) {
-    return {now.tv_sec, timezone};
 }
 
 } // namespace
@@ -69,16 +79,10 @@ QString machineLogStamp() {
 }
 
 QTime machineTimeOfDay() {
-    // A fan-out stamps a thousand triggers within a second or two.
-    const timespec now = clockNow();
-    thread_local std::pair<SecondKey, QTime> last;
-    if (secondOf(now) == last.first)
-        return last.second;
     tm local{};
-    if (!localTime(now, local)) {
+    if (!localTime(clockNow(), local)) {
         const QTime time = QTime::currentTime();
         return QTime(time.hour(), time.minute(), time.second());
     }
-    last = {secondOf(now), timeOf(local, 0)};
-    return last.second;
+    return timeOf(local, 0);
 }
