@@ -19,10 +19,16 @@
 
 namespace {
 
-// The literal of a decimal, written straight into the statement: at most 15 significant digits,
-// so a value of more whole digits, or one that is not finite, could only be written changed and
-// is refused.
+// The literal of a decimal, written straight into the statement. A decimal the database handed
+// over exactly is written with every digit; a floating-point one with at most 15 significant
+// digits, so a value of more whole digits, or one that is not finite, could only be written
+// changed and is refused.
 void appendDecimalLiteral(QString &out, const Field &xField, const QString &xColumn) {
+    QString exact;
+    if (xField.exactDecimal(exact)) {
+        appendParts(out, {u"'", exact, u"'"});
+        return;
+    }
     const double d = xField.asFloat();
     if (!std::isfinite(d) || std::fabs(d) >= 1e15)
         throw DbError(QStringLiteral("'%1' is not a valid decimal value for field '%2'")

@@ -32,7 +32,7 @@ TEST_P(DocumentRoadTest, ADocumentRecordedAtOneStoreReachesTheOthersThroughHeadO
     EXPECT_EQ(hqQueue[1], (QVariantMap{{"Branch", "003"}, {"TxTp", "VIPVDD"}, {"Status", "0"}}));
 
     EXPECT_EQ(
-        estate::scalar(b, QStringLiteral("SELECT CO || '|' || SourceBranch || '|' || DocTotalIncl || '|' || "
+        estate::scalar(b, QStringLiteral("SELECT CO || '|' || SourceBranch || '|' || (DocTotalIncl + 0) || '|' || "
                                          "Points FROM POSVIPDocs WHERE DocNo = 'D1'"))
             .toString(),
         QStringLiteral("01|001|99.95|9"));

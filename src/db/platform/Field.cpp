@@ -40,6 +40,9 @@ QString Field::asString() const {
     }
     const QString text = m_value->toString();
     if (m_decimal) {
+        QString exact;
+        if (sfg_DecimalText(text, exact))
+            return exact;
         bool ok = false;
         const double d = text.toDouble(&ok);
         if (ok)
@@ -93,6 +96,11 @@ int Field::asInteger() const {
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         throw DbError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v).arg(m_name));
     return static_cast<int>(v);
+}
+
+bool Field::exactDecimal(QString &out) const {
+    return m_decimal && !isNull() && m_value->typeId() == QMetaType::QString &&
+           sfg_DecimalText(*static_cast<const QString *>(m_value->constData()), out);
 }
 
 double Field::asFloat() const {

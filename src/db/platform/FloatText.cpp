@@ -1,5 +1,6 @@
 #include "db/platform/FloatText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -89,4 +90,34 @@ void appendFloatLiteral(QString &out, double value) {
     } else {
         out += QLatin1Char('\'') + generalDecimal(value) + QLatin1Char('\'');
     }
+}
+
+bool sfg_DecimalText(QStringView text, QString &out) {
+    text = text.trimmed();
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'-' || text.front() == u'+')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    const qsizetype point = text.indexOf(u'.');
+    QStringView whole = point < 0 ? text : text.left(point);
+    QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    if (whole.isEmpty() && fraction.isEmpty())
+        return false;
+    const auto allDigits = [](QStringView digits) {
+        return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    if (!allDigits(whole) || !allDigits(fraction))
+        return false;
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole = whole.mid(1);
+    while (!fraction.isEmpty() && fraction.back() == u'0')
+        fraction.chop(1);
+    QString result = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    if (!fraction.isEmpty())
+        result += QLatin1Char('.') + fraction;
+    if (negative && result != QLatin1String("0"))
+        result.prepend(QLatin1Char('-'));
+    out = result;
+    return true;
 }

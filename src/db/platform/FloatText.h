@@ -8,3 +8,8 @@
 QString sfg_FloatToStr(double value);
 // The same text between single quotes, appended to out.
 void appendFloatLiteral(QString &out, double value);
+
+// The plain fixed-point text of a decimal given as text ("  -0012.5000" -> "-12.5", "100.00" ->
+// "100", ".5" -> "0.5", "-0.00" -> "0"), every digit kept: an exact DECIMAL stays exact. False,
+// out untouched, when text is not blanks, a sign and digits with at most one point.
+bool sfg_DecimalText(QStringView text, QString &out);

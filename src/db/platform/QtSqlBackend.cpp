@@ -113,7 +113,7 @@ ResultSet QtSqlBackend::rowsOf(QSqlQuery &q) {
     const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c) {
         rs.columns << rec.fieldName(c);
-        // Decimals fetched as exact text still read in the general float-to-text form.
+        // Decimals fetched as exact text are told from plain text here (Field keeps them exact).
         const int type = rec.field(c).metaType().id();
         rs.decimal.push_back(type == QMetaType::Double || type == QMetaType::Float);
     }

@@ -57,7 +57,9 @@ QString quoted(const QString &s) {
 QString storageType(const SqlType &t) {
     if (t.isText() || t.kind == SqlType::DateTime)
         return QStringLiteral("TEXT COLLATE TSQL_CI");
-    if (t.kind == SqlType::Decimal || t.kind == SqlType::Float)
+    if (t.kind == SqlType::Decimal)
+        return QStringLiteral("TEXT");
+    if (t.kind == SqlType::Float)
         return QStringLiteral("REAL");
     return QStringLiteral("INTEGER");
 }

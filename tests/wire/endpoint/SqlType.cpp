@@ -81,13 +81,21 @@ std::optional<QDateTime> parseStoredDateTime(const QString &text) {
 
 namespace {
 
-// SQL Server's varchar-to-decimal grammar: blanks, sign, digits with at most one point. No exponent.
-bool decimalText(const QString &text, double &out) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)\s*$)"));
-    if (!re.match(text).hasMatch())
-        return false;
-    out = text.trimmed().toDouble();
-    return true;
+qint64 power10(int n) {
+    qint64 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// The stored text of a decimal of scale units: sign, whole digits, the point and scale digits.
+QString decimalStorage(qint64 scaled, int scale) {
+    const bool negative = scaled < 0;
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(scaled) : static_cast<quint64>(scaled);
+    QString digits = QString::number(magnitude).rightJustified(scale + 1, QLatin1Char('0'));
+    if (scale > 0)
+        digits.insert(digits.size() - scale, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
 }
 
 QString typeName(const SqlType &t) {
@@ -148,22 +156,19 @@ Converted toInteger(const QVariant &v, const SqlType &t) {
     return {n, std::nullopt};
 }
 
+// Decimals are kept as exact text, as SQL Server keeps every digit of its scale.
 Converted toDecimal(const QVariant &v, const SqlType &t) {
-    double d = 0;
+    static const QRegularExpression grammar(QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)\s*$)"));
     const bool isText = v.typeId() == QMetaType::QString;
-    if (isText) {
-        if (!decimalText(v.toString(), d))
-            return {{}, errors::textToNumeric()};
-    } else {
-        d = v.toDouble();
-    }
-    const double factor = std::pow(10.0, t.scale);
-    const double rounded = std::round(d * factor) / factor;
-    if (std::fabs(rounded) >= std::pow(10.0, t.precision - t.scale))
+    if (isText && !grammar.match(v.toString()).hasMatch())
+        return {{}, errors::textToNumeric()};
+    const std::optional<qint64> scaled = scaledDecimal(v, t.scale);
+    const qint64 limit = t.precision >= 19 ? std::numeric_limits<qint64>::max() : power10(t.precision);
+    if (!scaled || *scaled >= limit || *scaled <= -limit)
         return {{},
                 errors::overflow(isText ? QStringLiteral("varchar") : QStringLiteral("numeric"),
                                  QStringLiteral("numeric"))};
-    return {rounded, std::nullopt};
+    return {decimalStorage(*scaled, t.scale), std::nullopt};
 }
 
 Converted toText(const QVariant &v, const SqlType &t, const CodePage &page) {
@@ -188,6 +193,54 @@ Converted toText(const QVariant &v, const SqlType &t, const CodePage &page) {
 }
 
 } // namespace
+
+std::optional<qint64> scaledDecimal(const QVariant &value, int scale) {
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        const double scaled = std::round(value.toDouble() * std::pow(10.0, scale));
+        if (!(std::fabs(scaled) < 9.2e18))
+            return std::nullopt;
+        return static_cast<qint64>(scaled);
+    }
+    if (type != QMetaType::QString) {
+        const qint64 n = value.toLongLong();
+        if (n > std::numeric_limits<qint64>::max() / power10(scale) ||
+            n < std::numeric_limits<qint64>::min() / power10(scale))
+            return std::nullopt;
+        return n * power10(scale);
+    }
+    QString text = value.toString().trimmed();
+    // A number seeded straight into the file is kept as SQLite writes a double ("4.0e-05").
+    if (text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        return ok ? scaledDecimal(d, scale) : std::nullopt;
+    }
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
+        negative = text.startsWith(QLatin1Char('-'));
+        text.remove(0, 1);
+    }
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? text : text.left(point);
+    const QString fraction = point < 0 ? QString() : text.mid(point + 1);
+    // Every digit up to the scale, then the next one to round by.
+    const QString digits = whole + fraction.left(scale).leftJustified(scale, QLatin1Char('0'));
+    if (digits.isEmpty())
+        return std::nullopt;
+    quint64 magnitude = 0;
+    for (QChar c : digits) {
+        if (!c.isDigit() || magnitude > (std::numeric_limits<quint64>::max() - 9) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + static_cast<quint64>(c.digitValue());
+    }
+    if (fraction.size() > scale && fraction.at(scale) >= QLatin1Char('5'))
+        ++magnitude;
+    if (magnitude > static_cast<quint64>(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    const auto signedValue = static_cast<qint64>(magnitude);
+    return negative ? -signedValue : signedValue;
+}
 
 Converted convertForColumn(const QVariant &value, const SqlType &type, const CodePage &page) {
     if (!value.isValid() || value.isNull())

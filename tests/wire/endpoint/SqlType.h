@@ -36,11 +36,17 @@ std::optional<QDateTime> parseStoredDateTime(const QString &text);
 
 // Converts a value to what a column of the type stores, as SQL Server's implicit conversion does on
 // INSERT and UPDATE; the error is the one SQL Server raises. Texts are stored as QString, whole
-// numbers as qlonglong, decimals and floats as double, datetimes as their storage text.
+// numbers as qlonglong, decimals as their exact text at the column's scale ("12.5000"), floats as
+// double, datetimes as their storage text.
 struct Converted {
     QVariant value;
     std::optional<SqlServerError> error;
 };
 Converted convertForColumn(const QVariant &value, const SqlType &type, const CodePage &page);
+
+// A decimal value as a whole number of 10^-scale units: text exactly (rounded half away from zero
+// at the scale), a double or whole number as the nearest. Empty when text is not a decimal or the
+// value does not fit 64 bits.
+std::optional<qint64> scaledDecimal(const QVariant &value, int scale);
 
 } // namespace wire

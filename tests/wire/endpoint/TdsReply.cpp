@@ -220,8 +220,8 @@ void TdsReply::value(const SqlType &t, const QVariant &v) {
             break;
         }
         const int size = decimalSize(t.precision);
-        const double scaled = std::round(v.toDouble() * std::pow(10.0, t.scale));
-        const uint64_t magnitude = static_cast<uint64_t>(std::fabs(scaled));
+        const qint64 scaled = scaledDecimal(v, t.scale).value_or(0);
+        const uint64_t magnitude = scaled < 0 ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
         m_w.u8(static_cast<uint8_t>(size));
         m_w.u8(scaled < 0 ? 0 : 1);
         for (int i = 0; i < size - 1; ++i)
