@@ -222,6 +222,8 @@ CREATE TABLE SVRTrig (
   APIResponse TEXT COLLATE TSQL_CI
 );
 CREATE INDEX IX_SVRTrig_CO_Branch_Status ON SVRTrig (CO, Branch, Status);
+-- A store's upload looks its fan-out up by SAPKey before writing it, so that a run again writes none.
+CREATE INDEX IX_SVRTrig_SAPKey ON SVRTrig (SAPKey);
 
 -- Loyalty stores, copied from head office. The fan-out reads it.
 CREATE TABLE POSVIPStores (

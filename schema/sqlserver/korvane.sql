@@ -248,6 +248,9 @@ CREATE TABLE [dbo].[SVRTrig] (
 GO
 CREATE INDEX [IX_SVRTrig_CO_Branch_Status] ON [dbo].[SVRTrig] ([CO], [Branch], [Status]);
 GO
+-- A store's upload looks its fan-out up by SAPKey before writing it, so that a run again writes none.
+CREATE INDEX [IX_SVRTrig_SAPKey] ON [dbo].[SVRTrig] ([SAPKey]);
+GO
 
 -- Loyalty stores, copied from head office. The fan-out reads it.
 CREATE TABLE [dbo].[POSVIPStores] (

@@ -34,21 +34,28 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString
     };
     if (failure)
         failure->clear();
-    try {
-        connection.startTransaction();
-    } catch (const DbError &e) {
-        if (startFailure == TStartFailure::PassOn)
-            throw;
-        holder = text;
-        return fail(e);
+    // A transaction already open is a job's (TJobTransaction): the batch joins it, and the job
+    // commits or undoes all of its batches together.
+    const bool joined = connection.inTransaction();
+    if (!joined) {
+        try {
+            connection.startTransaction();
+        } catch (const DbError &e) {
+            if (startFailure == TStartFailure::PassOn)
+                throw;
+            holder = text;
+            return fail(e);
+        }
     }
     holder = text;
     try {
         connection.executeBatch(holder);
-        connection.commit();
+        if (!joined)
+            connection.commit();
         return true;
     } catch (const DbError &e) {
-        if (connection.inTransaction()) {
+        // A joined transaction is left to its job, which undoes it whole.
+        if (!joined && connection.inTransaction()) {
             try {
                 connection.rollback();
             } catch (const DbError &) {
@@ -57,5 +64,21 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString
             }
         }
         return fail(e);
+    }
+}
+
+bool sfg_CommitTransaction(Connection &connection, const QString &holder, const QString &errorFile) {
+    try {
+        connection.commit();
+        return true;
+    } catch (const DbError &e) {
+        if (connection.inTransaction()) {
+            try {
+                connection.rollback();
+            } catch (const DbError &) {
+                // The failed commit is what the operator needs to see.
+            }
+        }
+        return reportFailure(holder, e, errorFile, true);
     }
 }

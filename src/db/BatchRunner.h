@@ -10,7 +10,8 @@ enum class TStartFailure {
     Report  // reported and answered like a failed statement (the queue status updates)
 };
 
-// Runs text as one command inside one transaction on the connection. On a database error the
+// Runs text as one command inside one transaction on the connection; when a transaction is already
+// open on it (a job's, TJobTransaction), the text joins that one and nothing is committed. On a database error the
 // transaction is rolled back, the text is saved to errorFile and, with reportInBox, the operator
 // is shown "SQL Error" + CR + the driver's message; then false. An error while starting the
 // transaction is handled as startFailure says. holder receives the text, as the statement holder
@@ -20,3 +21,7 @@ enum class TStartFailure {
 bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text,
                           const QString &errorFile, bool reportInBox,
                           TStartFailure startFailure = TStartFailure::PassOn, QString *failure = nullptr);
+
+// Commits the connection's open transaction. On a database error it is rolled back, holder is
+// saved to errorFile and the operator is shown "SQL Error" + CR + the driver's message; then false.
+bool sfg_CommitTransaction(Connection &connection, const QString &holder, const QString &errorFile);

@@ -8,6 +8,9 @@
 
 namespace {
 
+const QString kKorvaneErrorFile = QStringLiteral("SQL/SQLError-Korvane.TXT");
+const QString kRemoteErrorFile = QStringLiteral("SQL/SQLError-RemoteDB.TXT");
+
 bool connectStore(Connection &connection, const QString &xDBConnector, const QString &xHost,
                   const QString &xDBase, const QString &xUser, const QString &xPswd, const QString &xAzure) {
     if (connection.isConnected())
@@ -22,13 +25,15 @@ bool connectStore(Connection &connection, const QString &xDBConnector, const QSt
     return connection.isConnected();
 }
 
-bool runStoreBatch(Connection &connection, QString &holder, int xMemoNo, const QString &errorFile) {
+bool runStoreBatch(Connection &connection, QString &holder, int xMemoNo, const QString &errorFile,
+                   QString &failure) {
     gErrorMsg.clear();
+    failure.clear();
     TSqlLines &buffer = xMemoNo == 1 ? gSQL : gSQL2;
     if (buffer.isEmpty())
         return true;
     const QString text = buffer.takeText();
-    return sfg_RunInTransaction(connection, holder, text, errorFile, true);
+    return sfg_RunInTransaction(connection, holder, text, errorFile, true, TStartFailure::PassOn, &failure);
 }
 
 } // namespace
@@ -63,9 +68,17 @@ void TgData::Close_Query_Remote() {
 }
 
 bool TgData::krv_ExecSQL(int xMemoNo) {
-    return runStoreBatch(Korvane, vUpdSQL, xMemoNo, QStringLiteral("SQL/SQLError-Korvane.TXT"));
+    return runStoreBatch(Korvane, vUpdSQL, xMemoNo, kKorvaneErrorFile, batchFailure);
 }
 
 bool TgData::rem_ExecSQL(int xMemoNo) {
-    return runStoreBatch(RemoteDB, remUpdSQL, xMemoNo, QStringLiteral("SQL/SQLError-RemoteDB.TXT"));
+    return runStoreBatch(RemoteDB, remUpdSQL, xMemoNo, kRemoteErrorFile, batchFailure);
+}
+
+TJobTransaction TgData::krv_Transaction() {
+    return TJobTransaction(Korvane, vUpdSQL, kKorvaneErrorFile);
+}
+
+TJobTransaction TgData::rem_Transaction() {
+    return TJobTransaction(RemoteDB, remUpdSQL, kRemoteErrorFile);
 }

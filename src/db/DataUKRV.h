@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/JobTransaction.h"
 #include "db/platform/Connection.h"
 #include "db/platform/Query.h"
 
@@ -11,6 +12,7 @@ public:
     Connection RemoteDB{QStringLiteral("RemoteDB")};
     QString vUpdSQL;   // text of the last batch sent by krv_ExecSQL
     QString remUpdSQL; // text of the last batch sent by rem_ExecSQL
+    QString batchFailure; // the driver's message when the last batch of either runner failed
 
     Query vLoadQuery1{QStringLiteral("vLoadQuery1"), &Korvane};
     Query vLoadQuery2{QStringLiteral("vLoadQuery2"), &Korvane};
@@ -44,6 +46,11 @@ public:
     // at once. On failure: rolled back, error file written, "SQL Error" box, false.
     bool krv_ExecSQL(int xMemoNo);
     bool rem_ExecSQL(int xMemoNo);
+
+    // A job's transaction on Korvane / RemoteDB: the runner's batches join it until it commits
+    // (JobTransaction.h). A DbError while starting it passes on.
+    TJobTransaction krv_Transaction();
+    TJobTransaction rem_Transaction();
 };
 
 inline TgData *gData = nullptr;

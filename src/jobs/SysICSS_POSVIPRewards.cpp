@@ -82,9 +82,7 @@ bool posvipr_Delete_OldData() {
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPRewardHdr") + where);
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPRewardDet") + where);
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPRewardCats") + where);
-    if (!gData->krv_ExecSQL(1))
-        vip_DownFail(QStringLiteral("Failed to delete old data"));
-    return true;
+    return gData->krv_ExecSQL(1);
 }
 
 bool posvipr_Write_TargetData() {
@@ -103,8 +101,10 @@ bool posvipr_POSVIPRewards() {
     if (!posvipr_GetSourceData()) {
         vip_Note(vip_DownMessage(QStringLiteral("Source Data not Found")));
     } else {
-        posvipr_Delete_OldData();
-        if (posvipr_Write_TargetData()) {
+        TJobTransaction branch = gData->krv_Transaction();
+        if (!posvipr_Delete_OldData()) {
+            vip_DownFail(QStringLiteral("Failed to delete old data"));
+        } else if (posvipr_Write_TargetData() && branch.commit()) {
             sysb_Status = QStringLiteral("9");
             done = true;
         } else {

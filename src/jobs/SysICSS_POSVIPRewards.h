@@ -5,10 +5,11 @@
 // rows in the branch. Other schemes are left alone.
 
 // Entry of the head-office queue job. Reads the scheme at head office (header and lines
-// required, categories optional), deletes the scheme's branch rows in a transaction of its own (a
-// failed delete is logged and the job goes on), inserts header, lines and categories in one
-// transaction and sets sysb_Status to "9". False when the scheme cannot be read (sysb_ReturnMsg
-// holds the read's reason; the branch is unchanged) or the inserts fail.
+// required, categories optional), then deletes the scheme's branch rows and inserts header, lines
+// and categories in one branch transaction, and sets sysb_Status to "9". False, the branch
+// unchanged, when the scheme cannot be read (sysb_ReturnMsg holds the read's reason), the delete
+// fails ("[type] - Failed to delete old data") or the inserts or the commit fail ("[type] - Failed
+// to add data").
 bool posvipr_POSVIPRewards();
 
 // The steps of the entry routine, called by it in this order.
@@ -17,8 +18,7 @@ bool posvipr_POSVIPRewards();
 // with "POSVIPReward Hdr Data NOT FOUND: " / "POSVIPReward Det Data NOT FOUND: " + the scheme code,
 // or the read error text, in sysb_ReturnMsg.
 bool posvipr_GetSourceData();
-// Deletes the scheme's branch rows of all three tables in one transaction. A failure is logged
-// and put in sysb_ReturnMsg; the result is always true.
+// Deletes the scheme's branch rows of all three tables (krv_ExecSQL). True when it ran.
 bool posvipr_Delete_OldData();
-// Inserts the first header row, every line and every category in one transaction.
+// Inserts the first header row, every line and every category (krv_ExecSQL). True when it ran.
 bool posvipr_Write_TargetData();

@@ -30,8 +30,10 @@ bool vipmemdn_Members() {
     if (!vipmemdn_GetSourceData()) {
         vip_DownFail(QStringLiteral("Source Data not Found"));
     } else {
-        vipmemdn_Delete_OldData();
-        if (!vipmemdn_Write_TargetData()) {
+        TJobTransaction branch = gData->krv_Transaction();
+        if (!vipmemdn_Delete_OldData()) {
+            vip_DownFail(QStringLiteral("Failed to delete old data"));
+        } else if (!vipmemdn_Write_TargetData() || !branch.commit()) {
             vip_DownFail(QStringLiteral("Failed to add data"));
         } else {
             sysb_Status = QStringLiteral("9");
@@ -75,9 +77,7 @@ bool vipmemdn_Delete_OldData() {
     sfg_ClearSQL();
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPMemCats ") + byMember);
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPMemCards ") + byMember);
-    if (!gData->krv_ExecSQL(1))
-        vip_DownFail(QStringLiteral("Failed to delete old data"));
-    return true;
+    return gData->krv_ExecSQL(1);
 }
 
 bool vipmemdn_Write_TargetData() {

@@ -5,10 +5,11 @@
 // head-office pass's trigger record: sysb_Account (the member number), sysb_CO (the company of
 // the category and card rows written), sysb_TxTp (in every message). Writes no new triggers.
 
-// Entry of the head-office-queue job for "VIPVMX". True, with sysb_Status "9", once the branch
-// batch committed. False when the member or one of its rows cannot be read ("[type] - Source
-// Data not Found" in sysb_ReturnMsg) or the branch write fails ("[type] - Failed to add data").
-// Closes remQuery1..remQuery5.
+// Entry of the head-office-queue job for "VIPVMX". The delete of the member's old details and the
+// writes are one branch transaction. True, with sysb_Status "9", once it committed. False, the
+// branch unchanged, when the member or one of its rows cannot be read ("[type] - Source Data not
+// Found" in sysb_ReturnMsg), the delete fails ("[type] - Failed to delete old data") or a write or
+// the commit fails ("[type] - Failed to add data"). Closes remQuery1..remQuery5.
 bool vipmemdn_Members();
 
 // Reads the member (remQuery1), categories (remQuery2), cards (remQuery3), documents
@@ -17,13 +18,10 @@ bool vipmemdn_Members();
 // sysb_ReturnMsg).
 bool vipmemdn_GetSourceData();
 
-// Deletes the member's categories and cards in the branch in one transaction of their own. A
-// failure is logged and left in sysb_ReturnMsg ("[type] - Failed to delete old data"); always
-// true.
+// Deletes the member's categories and cards in the branch (krv_ExecSQL). True when it ran.
 bool vipmemdn_Delete_OldData();
 
 // Writes the member (every column but VIPNo overwritten when the branch has it), its categories
 // and cards under sysb_CO, and its documents and transactions (each updated on its five-column
-// key when the branch has it, inserted otherwise) in one branch transaction. True when it
-// committed.
+// key when the branch has it, inserted otherwise) in the branch (krv_ExecSQL). True when it ran.
 bool vipmemdn_Write_TargetData();

@@ -37,11 +37,16 @@ bool vipvrrdn_GetSourceData() {
         source, vip_RedeemSelect(QStringLiteral("GSMVIPTxan"), vipvrrdn_VIPNo, vipvrrdn_TxTp, vipvrrdn_DocNo),
         QStringLiteral("SQL Error on Table: GSMVIPTxan :-"),
         QStringLiteral("SysICSS_VIP_Download_PointsRedeem"), QStringLiteral("vipvrrdn_GetSourceData"));
-    if (opened && source.isEmpty()) {
+    if (!opened) {
+        // The dialog showed the database's message; the trigger keeps what failed.
+        vipvrrdn_ReturnMsg = QStringLiteral("SQL Error on Table: GSMVIPTxan");
+        return false;
+    }
+    if (source.isEmpty()) {
         vipvrrdn_ReturnMsg = vip_RedeemNotFound(vipvrrdn_TxTp, vipvrrdn_DocNo);
         return false;
     }
-    return opened;
+    return true;
 }
 
 bool vipvrrdn_Write_TargetData() {

@@ -24,7 +24,7 @@ bool vipvrrdn_Down_RedeemPoints();
 // Opens head office's GSMVIPTxan row of the member, "POSVRR" and the document in remQuery1 (the
 // first row is used). False when there is none (the NOT FOUND text in vipvrrdn_ReturnMsg) or on a
 // database error (error dialog "999999", "SQL Error on Table: GSMVIPTxan :-" CR + message;
-// vipvrrdn_ReturnMsg left empty).
+// "SQL Error on Table: GSMVIPTxan" in vipvrrdn_ReturnMsg).
 bool vipvrrdn_GetSourceData();
 
 // Updates the branch's POSVIPTxan row of the member, "POSVRR" and the document from the

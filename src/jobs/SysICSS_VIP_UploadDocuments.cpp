@@ -53,11 +53,18 @@ bool vipdocup_Documents() {
     if (!vipdocup_GetSourceData()) {
         log(QStringLiteral("Source Data not Found\r") + vipdocup_ReturnMsg);
         sysh_ReturnMsg = vip_UpMessage(QStringLiteral("Source Data not Found: ") + vipdocup_ReturnMsg);
-    } else if (!vipdocup_Write_TargetData()) {
-        vip_UpFail(QStringLiteral("Failed to add data"));
-    } else if (vipdocup_Write_BranchTriggers()) {
-        sysh_Status = QStringLiteral("9");
-        done = true;
+    } else {
+        TJobTransaction headOffice = gData->rem_Transaction();
+        if (!vipdocup_Write_TargetData()) {
+            vip_UpFail(QStringLiteral("Failed to add data"));
+        } else if (vipdocup_Write_BranchTriggers()) {
+            if (headOffice.commit()) {
+                sysh_Status = QStringLiteral("9");
+                done = true;
+            } else {
+                vip_UpFail(QStringLiteral("Failed to add data"));
+            }
+        }
     }
     gData->vQuery1.close();
     gData->vQuery2.close();
@@ -106,29 +113,28 @@ bool vipdocup_Write_TargetData() {
 
 bool vipdocup_Write_BranchTriggers() {
     log(QStringLiteral("Reading POSVIPStores"));
-    if (!svrtrig_Open_Stores(QStringLiteral("vipdocup_Write_BranchTriggers")))
-        return false;
     log(QStringLiteral("Reading POSVIPStores - DONE"));
     log(QStringLiteral("Writing VIPVDD to Branches"));
-    sfg_ClearSQL();
     // The store list holds only active stores; none is tested for a blank code.
-    svrtrig_For_Other_Stores([](const QString &xCO, const QString &xBranch) {
-        vip_AddInsert(QStringLiteral("SVRTrig"), kTriggerColumns,
-                      vip_FixedValues({{QStringLiteral("Status"), QStringLiteral("0")},
-                                       {QStringLiteral("CO"), xCO},
-                                       {QStringLiteral("Branch"), xBranch},
-                                       {QStringLiteral("TxTp"), QStringLiteral("VIPVDD")},
-                                       {QStringLiteral("StockCode"), sysh_CO},
-                                       {QStringLiteral("LinkCode"), sysh_Branch},
-                                       {QStringLiteral("Account"), sysh_Account},
-                                       {QStringLiteral("SubAccount"), sysh_SubAccount},
-                                       {QStringLiteral("DocNo"), sysh_DocNo},
-                                       {QStringLiteral("CreateDate"), sfg_Date(0)},
-                                       {QStringLiteral("CreateTime"), sfg_Time()},
-                                       {QStringLiteral("CreateUser"), gUserCode},
-                                       {QStringLiteral("CreateMacID"), gPCName}}));
-    });
-    const bool written = gData->rem_ExecSQL(1);
+    const bool written = svrtrig_FanOut(
+        QStringLiteral("vipdocup_Write_BranchTriggers"),
+        [](const QString &xCO, const QString &xBranch, const QString &xOrigin) {
+            vip_AddInsert(QStringLiteral("SVRTrig"), kTriggerColumns,
+                          vip_FixedValues({{QStringLiteral("Status"), QStringLiteral("0")},
+                                           {QStringLiteral("CO"), xCO},
+                                           {QStringLiteral("Branch"), xBranch},
+                                           {QStringLiteral("TxTp"), QStringLiteral("VIPVDD")},
+                                           {QStringLiteral("StockCode"), sysh_CO},
+                                           {QStringLiteral("LinkCode"), sysh_Branch},
+                                           {QStringLiteral("Account"), sysh_Account},
+                                           {QStringLiteral("SubAccount"), sysh_SubAccount},
+                                           {QStringLiteral("DocNo"), sysh_DocNo},
+                                           {QStringLiteral("CreateDate"), sfg_Date(0)},
+                                           {QStringLiteral("CreateTime"), sfg_Time()},
+                                           {QStringLiteral("CreateUser"), gUserCode},
+                                           {QStringLiteral("CreateMacID"), gPCName},
+                                           {QStringLiteral("SAPKey"), xOrigin}}));
+        });
     log(QStringLiteral("Writing VIPVDD to Branches - DONE"));
     return written;
 }

@@ -17,11 +17,11 @@ inline QString vipdocup_TxTp;
 inline QString vipdocup_DocNo;
 inline QString vipdocup_ReturnMsg;
 
-// Entry of the branch-queue job for "VIPVDC". True, with sysh_Status "9", once the document is
-// written at head office and the store triggers are committed. False when the document or its
-// transactions cannot be read ("[type] - Source Data not Found: " + reason in sysh_ReturnMsg),
-// when the head-office write fails ("[type] - Failed to add data"), or when the store triggers
-// fail (sysh_ReturnMsg as it was; the document stays at head office). Closes vQuery1, vQuery2.
+// Entry of the branch-queue job for "VIPVDC". The document and the store triggers are one
+// head-office transaction; true, with sysh_Status "9", once it committed. False, head office
+// unchanged, when the document or its transactions cannot be read ("[type] - Source Data not
+// Found: " + reason in sysh_ReturnMsg), when a write or the commit fails ("[type] - Failed to add
+// data"), or when the store triggers fail (svrtrig_FanOut's reason). Closes vQuery1, vQuery2.
 bool vipdocup_Documents();
 
 // Reads the document (vQuery1) and its transactions (vQuery2) in the branch. False with
@@ -30,11 +30,10 @@ bool vipdocup_Documents();
 // + message, logged and put into sysh_ReturnMsg).
 bool vipdocup_GetSourceData();
 
-// Writes the document and every transaction row at head office in one transaction, each updated
-// where the document's key finds a row and inserted otherwise. True when it committed.
+// Writes the document and every transaction row at head office (rem_ExecSQL), each updated where
+// the document's key finds a row and inserted otherwise. True when it ran.
 bool vipdocup_Write_TargetData();
 
-// One pending "VIPVDD" trigger for every other active store at head office, in one transaction.
-// False when the store list cannot be read (error dialog, nothing written) or the batch fails;
-// true when it committed or no store was addressed.
+// One pending "VIPVDD" trigger for every other active store at head office, once
+// (svrtrig_FanOut, whose failures it shares).
 bool vipdocup_Write_BranchTriggers();

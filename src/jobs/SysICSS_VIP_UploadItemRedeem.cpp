@@ -51,19 +51,26 @@ bool vipvri_UploadRedeemItems() {
         sysh_ReturnMsg = vipvri_ReturnMsg;
         return false;
     }
-    if (vipvri_Held_AtHeadOffice()) {
-        vip_Note(vip_UpMessage(QStringLiteral("Already at head office: announcing it to the other stores")));
-    } else if (!vipvri_Write_TargetData()) {
+    // The redemption and its announcement reach head office together or not at all.
+    TJobTransaction headOffice = gData->rem_Transaction();
+    const auto addFailed = [] {
         vip_UpFail(QStringLiteral("Failed to add data"));
         vipvri_ReturnMsg = sysh_ReturnMsg;
         return false;
+    };
+    if (vipvri_Held_AtHeadOffice()) {
+        vip_Note(vip_UpMessage(QStringLiteral("Already at head office: announcing it to the other stores")));
+    } else if (!vipvri_Write_TargetData()) {
+        return addFailed();
     }
     if (!vipvri_Write_BranchTriggers()) {
-        vipvri_ReturnMsg = vip_UpMessage(QStringLiteral("Failed to Write Branch Triggers"));
+        // The fan-out logged its reason.
+        vipvri_ReturnMsg = sysh_ReturnMsg;
         sysh_ReturnMsg = vipvri_ReturnMsg + QLatin1Char(' ');
-        vip_Note(sysh_ReturnMsg);
         return false;
     }
+    if (!headOffice.commit())
+        return addFailed();
     sysh_Status = QStringLiteral("9");
     return true;
 }

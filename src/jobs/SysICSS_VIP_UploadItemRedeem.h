@@ -17,13 +17,14 @@ inline QString vipvri_TxTp; // the stock document's type, always "POSVRI"
 inline QString vipvri_ReturnMsg;
 } // namespace SysICSS_VIP_UploadItemRedeem
 
-// Entry of the branch-queue job for "VIPVRI". True, with sysh_Status "9", once the four parts
-// are at head office and the store triggers are committed. A document head office already holds
-// whole (an earlier run wrote it and ended before the trigger was marked) is not written again:
-// it is announced to the other stores. False, with the reason in
-// sysh_ReturnMsg, when a part is missing in the branch (its not-found text + "POSVRI] " + the
-// document number), when the head-office write is rolled back ("[type] - Failed to add data") or
-// when the store triggers fail ("[type] - Failed to Write Branch Triggers "). A database error
+// Entry of the branch-queue job for "VIPVRI". The four parts and the store triggers are one
+// head-office transaction; true, with sysh_Status "9", once it committed. A document head office
+// already holds whole (an earlier run wrote it and ended before the trigger was marked) is not
+// written again, and its store triggers, once written, are not written twice (svrtrig_FanOut).
+// False, head office unchanged, with the reason in sysh_ReturnMsg, when a part is missing in the
+// branch (its not-found text + "POSVRI] " + the document number), when a write or the commit fails
+// ("[type] - Failed to add data") or when the store triggers fail (svrtrig_FanOut's reason
+// followed by a blank). A database error
 // while reading the branch passes on after the error dialog. Closes vQuery1..vQuery4 in every
 // case.
 bool vipvri_UploadRedeemItems();
@@ -55,5 +56,5 @@ void vipvri_Write_POSVIPTxan();
 void vipvri_Write_POSVIPDocs();
 
 // One pending "GSMVRI" trigger with the member and document number at head office for every other
-// active store, in one transaction. True when it committed (or no store was addressed).
+// active store, once (svrtrig_Write_BranchTriggers).
 bool vipvri_Write_BranchTriggers();

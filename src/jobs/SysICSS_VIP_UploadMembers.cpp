@@ -24,12 +24,19 @@ bool vipmemup_Members() {
     if (!vipmemup_GetSourceData()) {
         vip_UpFail(QStringLiteral("Source Data not Found"));
     } else {
-        vipmemup_Delete_OldData();
-        if (!vipmemup_Write_TargetData()) {
+        // The old details, the new ones and the fan-out reach head office together or not at all.
+        TJobTransaction headOffice = gData->rem_Transaction();
+        if (!vipmemup_Delete_OldData()) {
+            vip_UpFail(QStringLiteral("Failed to delete old data"));
+        } else if (!vipmemup_Write_TargetData()) {
             vip_UpFail(QStringLiteral("Failed to add data"));
         } else if (vipmemup_Write_BranchTriggers()) {
-            sysh_Status = QStringLiteral("9");
-            done = true;
+            if (headOffice.commit()) {
+                sysh_Status = QStringLiteral("9");
+                done = true;
+            } else {
+                vip_UpFail(QStringLiteral("Failed to add data"));
+            }
         }
     }
     for (Query *q : {&gData->vQuery1, &gData->vQuery2, &gData->vQuery3})
@@ -56,9 +63,7 @@ bool vipmemup_Delete_OldData() {
     sfg_ClearSQL();
     sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPMemCats ") + byMember());
     sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPMemCards ") + byMember());
-    if (!gData->rem_ExecSQL(1))
-        vip_UpFail(QStringLiteral("Failed to delete old data"));
-    return true;
+    return gData->rem_ExecSQL(1);
 }
 
 bool vipmemup_Write_TargetData() {

@@ -4,6 +4,7 @@
 #include "db/DataUKRV.h"
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
+#include "db/TransientError.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipStatements.h"
@@ -27,13 +28,15 @@ QString byMember(qint64 xVIPNo) {
 }
 
 // Reads xSelect + the member condition into xQuery and appends the keyed update-or-insert of
-// every row. A read error goes to the error dialog, naming xTable and xRoutine, and adds nothing.
+// every row. A read error goes to the error dialog, naming xTable and xRoutine, adds nothing and
+// answers false.
 bool upsertDetails(Query &xQuery, const QString &xSelect, qint64 xVIPNo, const QString &xTable,
                    const QString &xRoutine, const TVipKeyedUpsert &xShape) {
-    if (sfg_OpenShown(xQuery, {xSelect + byMember(xVIPNo)},
-                      QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-"),
-                      QStringLiteral("SysICSS_VIP_Upload_ALL_Members"), xRoutine))
-        vip_AddKeyedUpserts(xQuery, xShape, VipColumns::Kinds);
+    if (!sfg_OpenShown(xQuery, {xSelect + byMember(xVIPNo)},
+                       QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-"),
+                       QStringLiteral("SysICSS_VIP_Upload_ALL_Members"), xRoutine))
+        return false;
+    vip_AddKeyedUpserts(xQuery, xShape, VipColumns::Kinds);
     return true;
 }
 
@@ -47,8 +50,6 @@ bool vipmemua_Members() {
     } else if (vipmemua_Write_TargetData()) {
         sysh_Status = QStringLiteral("9");
         done = true;
-    } else {
-        vip_UpFail(QStringLiteral("Failed to add data"));
     }
     for (Query *q : {&gData->vQuery1, &gData->vQuery2, &gData->vQuery3, &gData->vQuery4, &gData->vQuery5})
         q->close();
@@ -66,6 +67,7 @@ bool vipmemua_Write_TargetData() {
     const QString n = QString::number(members.recordCount());
     const TVipValueOf values = vip_RowValues(members, VipColumns::Kinds);
     int count = 0;
+    int refused = 0;
     for (members.first(); !members.eof(); members.next()) {
         const qint64 vipNo = members.fieldByName(QStringLiteral("VIPNo")).asLargeInt();
         sfg_ClearSQL();
@@ -74,12 +76,22 @@ bool vipmemua_Write_TargetData() {
                        vip_Condition({{QStringLiteral(" WHERE VIPNo = "), QString::number(vipNo)}}),
                        VipColumns::MembersUp},
                       values);
-        vipmemua_Update_MemberCats(vipNo);
-        vipmemua_Update_MemberCards(vipNo);
-        vipmemua_Update_MemberDocs(vipNo);
-        vipmemua_Update_MemberTxan(vipNo);
-        // A member head office refuses is reported by the runner; the others still go up.
-        gData->rem_ExecSQL(1);
+        // A member whose rows cannot all be read, or that head office refuses, is counted and named
+        // in the log (the error file keeps only the last one); the others still go up.
+        const bool read = vipmemua_Update_MemberCats(vipNo) && vipmemua_Update_MemberCards(vipNo) &&
+                          vipmemua_Update_MemberDocs(vipNo) && vipmemua_Update_MemberTxan(vipNo);
+        if (!read) {
+            ++refused;
+            vip_Note(vip_UpMessage(QStringLiteral("Member ") + QString::number(vipNo) +
+                                   QStringLiteral(" not uploaded: its rows could not be read")));
+        } else if (!gData->rem_ExecSQL(1)) {
+            ++refused;
+            vip_Note(vip_UpMessage(QStringLiteral("Member ") + QString::number(vipNo) +
+                                   QStringLiteral(" refused by head office: ") + gData->batchFailure));
+        }
+        // A lock or a lost link is no fault of the members: the whole upload runs again later.
+        if (sfg_TransientError())
+            return vip_UpFail(QStringLiteral("Failed to add data"));
         ++count;
         if (count % 100 == 0)
             vip_Note(QStringLiteral("Global Member Data Updates : ") + QString::number(count) +
@@ -89,6 +101,9 @@ bool vipmemua_Write_TargetData() {
              QLatin1Char('/') + n);
     vip_Note(QStringLiteral("Global Member Data Updates - Updating Member Categories"));
     vip_Note(QStringLiteral("Global Member Data Updates - Updating Member Cards- DONE"));
+    if (refused > 0)
+        return vip_UpFail(QStringLiteral("Failed to add data: ") + QString::number(refused) +
+                          QStringLiteral(" of ") + n + QStringLiteral(" members refused"));
     return true;
 }
 

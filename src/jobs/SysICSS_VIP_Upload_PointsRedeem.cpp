@@ -22,11 +22,18 @@ bool vipvrrup_RedeemPoints() {
     if (!vipvrrup_GetSourceData()) {
         vip_Note(vipvrrup_ReturnMsg);
         sysh_ReturnMsg = vipvrrup_ReturnMsg;
-    } else if (!vipvrrup_Write_TargetData()) {
-        vip_UpFail(QStringLiteral("Failed to add data"));
-    } else if (vipvrrup_Write_BranchTriggers()) {
-        sysh_Status = QStringLiteral("9");
-        done = true;
+    } else {
+        TJobTransaction headOffice = gData->rem_Transaction();
+        if (!vipvrrup_Write_TargetData()) {
+            vip_UpFail(QStringLiteral("Failed to add data"));
+        } else if (vipvrrup_Write_BranchTriggers()) {
+            if (headOffice.commit()) {
+                sysh_Status = QStringLiteral("9");
+                done = true;
+            } else {
+                vip_UpFail(QStringLiteral("Failed to add data"));
+            }
+        }
     }
     for (Query *q : {&gData->vQuery1, &gData->remQuery1, &gData->remQuery2})
         q->close();

@@ -15,10 +15,11 @@ inline QString vipvrrup_DocNo;
 inline QString vipvrrup_TxTp;
 inline QString vipvrrup_ReturnMsg;
 
-// Entry of the branch-queue job for "VIPVRR". True, with sysh_Status "9", once the row is written
-// at head office and the store triggers are committed. False when the branch row is missing or
-// cannot be read (the read step's text in sysh_ReturnMsg), when the head-office write fails
-// ("[type] - Failed to add data"), or when the store triggers fail (sysh_ReturnMsg as it was).
+// Entry of the branch-queue job for "VIPVRR". The row and the store triggers are one head-office
+// transaction; true, with sysh_Status "9", once it committed. False, head office unchanged, when
+// the branch row is missing or cannot be read (the read step's text in sysh_ReturnMsg), when the
+// write or the commit fails ("[type] - Failed to add data"), or when the store triggers fail
+// (svrtrig_FanOut's reason).
 // Closes vQuery1, remQuery1 and remQuery2.
 bool vipvrrup_RedeemPoints();
 
@@ -29,9 +30,9 @@ bool vipvrrup_RedeemPoints();
 bool vipvrrup_GetSourceData();
 
 // Updates head office's GSMVIPTxan row of the member, "POSVRR" and the document from the branch
-// row, or inserts it, in one head-office transaction. True when it committed.
+// row, or inserts it (rem_ExecSQL). True when it ran.
 bool vipvrrup_Write_TargetData();
 
 // One pending "VIPVRX" trigger (member, document, StockCode "POSVRR") at head office for every
-// other active store, in one transaction. True when it committed or no store was addressed.
+// other active store, once (svrtrig_Write_BranchTriggers).
 bool vipvrrup_Write_BranchTriggers();

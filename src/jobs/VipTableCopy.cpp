@@ -84,12 +84,14 @@ bool vtc_Replace(const TWholesaleCopy &xCopy, const TCopySteps &xSteps) {
         if (xCopy.notFoundEchoesStockCode)
             notFound += QStringLiteral(" : ") + sysb_StockCode;
         vip_DownFail(notFound);
-    } else if (!xSteps.deleteOldData()) {
-        vip_DownFail(xCopy.deleteFailure);
-    } else if (!xSteps.writeTargetData()) {
-        vip_DownFail(QStringLiteral("Failed to add data"));
     } else {
-        done = true;
+        TJobTransaction branch = gData->krv_Transaction();
+        if (!xSteps.deleteOldData())
+            vip_DownFail(xCopy.deleteFailure);
+        else if (!xSteps.writeTargetData() || !branch.commit())
+            vip_DownFail(QStringLiteral("Failed to add data"));
+        else
+            done = true;
     }
     gData->vQuery1.close();
     for (const TCopyTable &table : xCopy.tables)

@@ -69,14 +69,17 @@ void vtc_AddInserts(const TCopyTable &xTable, const QMap<QString, QString> &xOwn
 // Reads every table; false on a database error or, when the copy says so, an empty table.
 bool vtc_GetSourceData(const TWholesaleCopy &xCopy);
 
-// Runs the delete statements as one new batch on the store connection (krv_ExecSQL).
+// Runs the delete statements as one new batch on the store connection (krv_ExecSQL, inside the
+// job's transaction).
 bool vtc_Delete_OldData(const TWholesaleCopy &xCopy);
 
-// Empties the batch, appends the inserts of every table and runs them in one transaction on the
-// store connection (krv_ExecSQL).
+// Empties the batch, appends the inserts of every table and runs them on the store connection
+// (krv_ExecSQL, inside the job's transaction).
 bool vtc_Write_TargetData(const TWholesaleCopy &xCopy);
 
-// The entry routine of a wholesale copy: read, delete, write. The first step that fails ends the
+// The entry routine of a wholesale copy: read, then delete and write in one store transaction, so
+// that a failure leaves the branch tables as they were and no reader sees them empty. The first
+// step that fails (the commit counts as the write) ends the
 // job through vip_DownFail with "Source Data not Found" (" : " + sysb_StockCode when the copy echoes
 // it), the copy's delete failure text, or "Failed to add data". Nothing is logged on success.
 // Whatever the outcome, vQuery1 and the tables' holders are closed.

@@ -7,6 +7,7 @@
 #include "db/BatchRunner.h"
 #include "db/DataUKRV.h"
 #include "db/RowClaim.h"
+#include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "db/TransientError.h"
 #include "db/platform/DbError.h"
@@ -79,16 +80,19 @@ const QString kTrigColumns[] = {
     QStringLiteral("Description1"), QStringLiteral("PriceCode"),  QStringLiteral("Account"),
     QStringLiteral("SubAccount"),   QStringLiteral("DocNo"),      QStringLiteral("Text1"),
     QStringLiteral("Text2"),        QStringLiteral("Text3"),      QStringLiteral("ReturnMsg"),
-    QStringLiteral("APIRequest"),   QStringLiteral("APIResponse")};
+    QStringLiteral("APIRequest"),   QStringLiteral("APIResponse"), QStringLiteral("CreateDate"),
+    QStringLiteral("CreateTime")};
 
 QString *const kHQRecord[] = {
     &sysb_Status,       &sysb_CO,        &sysb_Branch,    &sysb_TxTp,       &sysb_StockCode,  &sysb_LinkCode,
     &sysb_Description1, &sysb_PriceCode, &sysb_Account,   &sysb_SubAccount, &sysb_DocNo,      &sysb_Text1,
-    &sysb_Text2,        &sysb_Text3,     &sysb_ReturnMsg, &sysb_APIRequest, &sysb_APIResponse};
+    &sysb_Text2,        &sysb_Text3,     &sysb_ReturnMsg, &sysb_APIRequest, &sysb_APIResponse,
+    &sysb_CreateDate,   &sysb_CreateTime};
 QString *const kLocalRecord[] = {
     &sysh_Status,       &sysh_CO,        &sysh_Branch,    &sysh_TxTp,       &sysh_StockCode,  &sysh_LinkCode,
     &sysh_Description1, &sysh_PriceCode, &sysh_Account,   &sysh_SubAccount, &sysh_DocNo,      &sysh_Text1,
-    &sysh_Text2,        &sysh_Text3,     &sysh_ReturnMsg, &sysh_APIRequest, &sysh_APIResponse};
+    &sysh_Text2,        &sysh_Text3,     &sysh_ReturnMsg, &sysh_APIRequest, &sysh_APIResponse,
+    &sysh_CreateDate,   &sysh_CreateTime};
 static_assert(std::size(kHQRecord) == std::size(kTrigColumns) &&
               std::size(kLocalRecord) == std::size(kTrigColumns));
 
@@ -187,11 +191,17 @@ template <typename F> std::optional<QString> escapedError(const QString &xTxTp, 
 }
 
 // Runs a job of a pass: its result, or false with the reason of an error that escaped it in
-// xReturnMsg.
+// xReturnMsg. The job starts from an empty statement batch and an empty reason: neither the
+// statements an earlier job left nor the ReturnMsg read with the row can pass for its own. A job
+// that fails without a reason gets one.
 bool runJob(const std::function<bool()> &xRun, const QString &xTxTp, QString &xReturnMsg) {
+    sfg_ClearSQL();
+    xReturnMsg.clear();
     bool result = false;
     if (const auto error = escapedError(xTxTp, [&] { result = xRun(); }))
         xReturnMsg = *error;
+    else if (!result && xReturnMsg.trimmed().isEmpty())
+        xReturnMsg = QLatin1Char('[') + xTxTp + QStringLiteral("] - Failed; the activity log says why");
     return result;
 }
 

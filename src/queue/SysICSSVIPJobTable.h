@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -46,12 +47,15 @@ struct THQJob {
 };
 
 // A job of the branch queue; before the call the pass logs
-// logCaption + "[" + sysh_TxTp + "] - " + *logKey.
+// logCaption + "[" + sysh_TxTp + "] - " + *logKey. The codes it serves are those the head-office
+// pass leaves alone where one SVRTrig holds both queues: its code, or for a prefix row the codes
+// the suite writes for it (prefixCodes).
 struct TLocalJob {
     TTxTpTest test;
     std::function<bool()> run;
     QString logCaption;
     const QString *logKey;
+    QStringList prefixCodes{};
 };
 
 // The tables the passes dispatch by: every row whose test matches runs, in table order. Empty

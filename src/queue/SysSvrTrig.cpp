@@ -1,6 +1,7 @@
 #include "queue/SysSvrTrig.h"
 
 #include "base/SysServerUtils.h"
+#include "base/TextCut.h"
 #include "common/SysFuncGlobal.h"
 #include "db/DataUKRV.h"
 #include "db/QueryOpen.h"
@@ -10,10 +11,18 @@
 
 #include <QStringList>
 
+namespace {
+
+// The width of SVRTrig.SAPKey.
+const int kOriginWidth = 50;
+
+} // namespace
+
 void svrtrig_InitVars() {
     for (QString *s : {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1,
                        &svr_PriceCode, &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2,
-                       &svr_Text3, &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg, &svr_ReturnSQL})
+                       &svr_Text3, &svr_SAPKey, &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg,
+                       &svr_ReturnSQL})
         s->clear();
 }
 
@@ -49,8 +58,11 @@ void appendTriggerInsert(QString &out) {
         svr_Text2,           svr_Text3,     sfg_Date(0), sfg_Time(),     gUserCode,     gPCName};
     out += head;
     appendQuotedStrs(out, values, QLatin1Char(','));
-    // ProcessDate through APIResponse start empty.
-    out += QLatin1String("'','','','','','','','','','')");
+    // ProcessDate through SAPRetnMsg start empty; SAPKey holds a fan-out's origin; the API texts
+    // start empty.
+    out += QLatin1String("'','','','','','','',");
+    appendQuotedStr(out, svr_SAPKey);
+    out += QLatin1String(",'','')");
 }
 
 } // namespace
@@ -96,19 +108,63 @@ void svrtrig_For_Other_Stores(const std::function<void(const QString &xCO, const
     }
 }
 
+QString svrtrig_Origin() {
+    const auto digits = [](QString xText) {
+        xText.removeIf([](QChar c) { return !c.isDigit(); });
+        return xText;
+    };
+    return sfg_CutText(sysh_CO + QLatin1Char('/') + sysh_Branch + QLatin1Char('/') + QString::number(sysh_RecID) +
+                           QLatin1Char('/') + digits(sysh_CreateDate) + digits(sysh_CreateTime),
+                       kOriginWidth);
+}
+
+bool svrtrig_FanOut(const QString &xRoutine, const std::function<void(const QString &xCO, const QString &xBranch,
+                                                                      const QString &xOrigin)> &xAdd) {
+    const auto fail = [](const QString &xText) {
+        sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
+        syss_WriteMemo(sysh_ReturnMsg, lmtInformation, ldNone);
+        return false;
+    };
+    if (!svrtrig_Open_Stores(xRoutine))
+        return fail(QStringLiteral("Failed to Write Branch Triggers"));
+    // Not even the store itself is listed: the list is empty or broken, and the change would reach
+    // no one while its trigger reads as sent.
+    if (gData->vLoadQuery1.isEmpty())
+        return fail(QStringLiteral("No active store in POSVIPStores: the change reaches no other store"));
+    const QString origin = svrtrig_Origin();
+    Query &sent = gData->remLoadQuery1;
+    const bool probed = sfg_OpenLogged(
+        sent,
+        {QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"), QStringLiteral(" WHERE [SAPKey] = ") + QuotedStr(origin)},
+        QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
+    const bool alreadySent = probed && !sent.isEmpty();
+    sent.close();
+    if (!probed)
+        return fail(QStringLiteral("Failed to Write Branch Triggers"));
+    sfg_ClearSQL();
+    if (alreadySent) {
+        syss_WriteMemo(QLatin1Char('[') + sysh_TxTp +
+                           QStringLiteral("] - Branch triggers already written by an earlier run: none written again"),
+                       lmtInformation, ldNone);
+        return true;
+    }
+    svrtrig_For_Other_Stores([&](const QString &xCO, const QString &xBranch) { xAdd(xCO, xBranch, origin); });
+    if (!gData->rem_ExecSQL(1))
+        return fail(QStringLiteral("Failed to Write Branch Triggers"));
+    return true;
+}
+
 bool svrtrig_Write_BranchTriggers(const QString &xTxTp, const QString &xAccount, const QString &xDocNo,
                                   const QString &xStockCode, const QString &xRoutine) {
-    if (!svrtrig_Open_Stores(xRoutine))
-        return false;
-    svrtrig_InitVars();
-    svrtrig_For_Other_Stores([&](const QString &xCO, const QString &xBranch) {
+    return svrtrig_FanOut(xRoutine, [&](const QString &xCO, const QString &xBranch, const QString &xOrigin) {
+        svrtrig_InitVars();
         svr_CO = xCO;
         svr_Branch = xBranch;
         svr_TxTp = xTxTp;
         svr_Account = xAccount;
         svr_DocNo = xDocNo;
         svr_StockCode = xStockCode;
+        svr_SAPKey = xOrigin;
         svrtrig_Add_Trigger();
     });
-    return gData->rem_ExecSQL(1);
 }

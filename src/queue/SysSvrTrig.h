@@ -21,12 +21,14 @@ inline QString svr_DocNo;
 inline QString svr_Text1;
 inline QString svr_Text2;
 inline QString svr_Text3;
+// The upload a fan-out trigger answers (svrtrig_Origin); empty for any other trigger.
+inline QString svr_SAPKey;
 inline QString svr_APIRequest;
 inline QString svr_APIResponse;
 inline QString svr_ReturnMsg;
 inline QString svr_ReturnSQL;
 
-// Empties all seventeen fields of the new-trigger record.
+// Empties every field of the new-trigger record.
 void svrtrig_InitVars();
 
 // False when svr_CO, svr_Branch or svr_TxTp (tested in that order, blanks trimmed) is empty, with
@@ -57,11 +59,24 @@ bool svrtrig_Open_Stores(const QString &xRoutine);
 // equals sysh_Branch (both must match). xStore must leave vLoadQuery1 alone.
 void svrtrig_For_Other_Stores(const std::function<void(const QString &xCO, const QString &xBranch)> &xStore);
 
-// The store fan-out of an upload job (xRoutine is the job's step, named in the store-list error
-// dialog): one pending head-office trigger of type xTxTp, with xAccount, xDocNo and xStockCode and
-// every other key empty, for every other active store; a store the writer rejects (blank code) is
-// left out. All inserts go to head office in one rem_ExecSQL batch. Returns false when the store
-// list cannot be read (nothing written) or the batch fails (nothing remains); true when no store
-// is addressed. The batch is not emptied first: every earlier runner left it empty.
+// The upload trigger being served, as its fan-out triggers carry it in SAPKey: its company, branch,
+// record number and creation stamp (a restored store database may number a new trigger as an old
+// one), at most 50 characters.
+QString svrtrig_Origin();
+
+// The store fan-out of an upload job, once: reads the active stores (svrtrig_Open_Stores, naming
+// xRoutine), and when head office holds no trigger that carries this upload's svrtrig_Origin yet,
+// empties the batch, lets xAdd append the insert for every other store and runs the batch on head
+// office (rem_ExecSQL; inside the job's transaction when one is open). When head office already
+// holds them (an earlier run whose outcome was never written) nothing is written and the fan-out
+// succeeds. Fails, with "[" + sysh_TxTp + "] - " + the reason in sysh_ReturnMsg and the log, when
+// the store list cannot be read, lists no active store at all (not even this one), or a statement
+// fails.
+bool svrtrig_FanOut(const QString &xRoutine, const std::function<void(const QString &xCO, const QString &xBranch,
+                                                                      const QString &xOrigin)> &xAdd);
+
+// svrtrig_FanOut with the writer's insert: one pending head-office trigger of type xTxTp, with
+// xAccount, xDocNo, xStockCode and the origin, every other key empty; a store the writer rejects
+// (blank code) is left out.
 bool svrtrig_Write_BranchTriggers(const QString &xTxTp, const QString &xAccount, const QString &xDocNo,
                                   const QString &xStockCode, const QString &xRoutine);

@@ -26,6 +26,8 @@ inline QString sysb_Text3;
 inline QString sysb_ReturnMsg;
 inline QString sysb_APIRequest;
 inline QString sysb_APIResponse;
+inline QString sysb_CreateDate;
+inline QString sysb_CreateTime;
 
 // Branch pass: read by the upload jobs.
 inline qint64 sysh_RecID = 0;
@@ -46,3 +48,5 @@ inline QString sysh_Text3;
 inline QString sysh_ReturnMsg;
 inline QString sysh_APIRequest;
 inline QString sysh_APIResponse;
+inline QString sysh_CreateDate;
+inline QString sysh_CreateTime;

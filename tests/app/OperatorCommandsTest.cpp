@@ -163,7 +163,7 @@ TEST_F(OperatorCommandsTest, MetricsFileCountsWhatThePassDid) {
         u"WHERE Status = '0' AND TxTp LIKE '%VIP%')"_s);
     const QString hqQueue =
         u"FROM SVRTrig WHERE CO = '01' AND Branch = '001' AND TxTp NOT IN ('VIPVMA', "
-        u"'VIPVMU', 'VIPVMD', 'VIPVDC', 'VIPPUS', 'VIPVRR', 'VIPBUM') AND (TxTp LIKE '%VIP%' OR "
+        u"'VIPVMU', 'VIPVMD', 'VIPVDC', 'VIPPUS', 'VIPVRR', 'VIPBUM', 'VIPVRI') AND (TxTp LIKE '%VIP%' OR "
         u"TxTp LIKE '%GSMV%')"_s;
     const QString storeQueue = u"FROM SVRTrig WHERE CO = '01' AND Branch = '001' AND TxTp LIKE '%VIP%'"_s;
     const auto count = [](const QString &db, const QString &queue, const QString &status) {

@@ -1,4 +1,5 @@
 #include "jobs/DocumentEstate.h"
+#include "queue/SysSvrTrig.h"
 
 #include <vector>
 
@@ -218,7 +219,6 @@ TEST_F(DocumentUploadTest, DownloadTriggersGoToEveryOtherActiveStoreWithTheDocum
         const char *addressed; // "CO/Branch" of the triggers written, in order
     };
     const std::vector<Case> cases{
-        {"no store", {}, ""},
         {"no other active store", {{"01", "003", "A"}, {"01", "004", "I"}}, ""},
         {"other stores",
          {{"02", "003", "A"}, {"01", "003", "A"}, {"01", "001", "A"}, {"01", "005", "X"}, {"01", "", "A"}},
@@ -255,7 +255,8 @@ TEST_F(DocumentUploadTest, DownloadTriggersGoToEveryOtherActiveStoreWithTheDocum
                        "[ProcessTime], [ProcessUser], [ProcessMacID],  [ReturnMsg], [SAPRetnCode], "
                        "[SAPRetnMsg], [SAPKey]    ) VALUES ( '0','01','001','VIPVDD','01','003','','',"
                        "'4711','INV','D1','','','','2024/03/01','10:15:00','SYSTEM','PC01','','','','','',"
-                       "'','','') ;"));
+                       "'','',") +
+            QuotedStr(svrtrig_Origin()) + QStringLiteral(") ;"));
 }
 
 TEST_F(DocumentUploadTest, TheJobLogsEachStepUnderTheTriggersType) {
@@ -296,7 +297,7 @@ TEST_F(DocumentUploadTest, AFailedHeadOfficeWriteLeavesHeadOfficeAsItWas) {
     EXPECT_TRUE(hqTriggers().isEmpty());
 }
 
-TEST_F(DocumentUploadTest, AFailedFanOutLeavesTheDocumentAtHeadOfficeWithoutTriggers) {
+TEST_F(DocumentUploadTest, AFailedFanOutLeavesHeadOfficeWithoutTheDocumentOrTriggers) {
     struct Case {
         const char *name;
         const char *breakIt; // statement run before the pass
@@ -321,9 +322,10 @@ TEST_F(DocumentUploadTest, AFailedFanOutLeavesTheDocumentAtHeadOfficeWithoutTrig
         sicssVIP_LOCAL_Triggers();
 
         EXPECT_EQ(status(id), QStringLiteral("2"));
-        EXPECT_EQ(message(id), QString()); // the fan-out adds no reason of its own
-        EXPECT_EQ(rowsOf(hq, QStringLiteral("GSMVIPDocs")).size(), 1);
-        EXPECT_EQ(rowsOf(hq, QStringLiteral("GSMVIPTxan")).size(), 1);
+        EXPECT_EQ(message(id), QStringLiteral("[VIPVDC] - Failed to Write Branch Triggers"));
+        // The document and its announcement are one transaction.
+        EXPECT_TRUE(rowsOf(hq, QStringLiteral("GSMVIPDocs")).isEmpty());
+        EXPECT_TRUE(rowsOf(hq, QStringLiteral("GSMVIPTxan")).isEmpty());
         EXPECT_TRUE(hqTriggers().isEmpty());
         ASSERT_EQ(host.dialogs.size(), c.dialog ? 1u : 0u);
         if (c.dialog) {

@@ -137,7 +137,7 @@ TEST_F(FullMemberUploadTest, EveryMemberGoesUpUpdatingWhatHeadOfficeHasAndInsert
                   entry(lmtInformation, ldNone, QStringLiteral("[VIPBUM] - Upload Member Data to GLOBAL"))}));
 }
 
-TEST_F(FullMemberUploadTest, AMemberHeadOfficeRefusesIsLeftOutAndTheOthersStillGoUp) {
+TEST_F(FullMemberUploadTest, AMemberHeadOfficeRefusesIsCountedNamedAndTheOthersStillGoUp) {
     for (int vipNo : {1, 2, 3})
         addMemberWithDetails(store, QStringLiteral("POSVIP"), vipNo, QStringLiteral("01"),
                              QStringLiteral("003"), QStringLiteral("M%1").arg(vipNo));
@@ -147,7 +147,12 @@ TEST_F(FullMemberUploadTest, AMemberHeadOfficeRefusesIsLeftOutAndTheOthersStillG
 
     sicssVIP_LOCAL_Triggers();
 
-    EXPECT_EQ(status(id), QStringLiteral("9"));
+    EXPECT_EQ(status(id), QStringLiteral("2"));
+    EXPECT_EQ(message(id), QStringLiteral("[VIPBUM] - Failed to add data: 1 of 3 members refused"));
+    // The log names the member: the error file keeps only the last one refused.
+    EXPECT_EQ(log().count(entry(lmtInformation, ldNone,
+                                QStringLiteral("[VIPBUM] - Member 2 refused by head office: member refused"))),
+              1);
     // Member 2's whole batch was rolled back, its member row and categories with it.
     for (const char *table : {"GSMVIPMembers", "GSMVIPMemCats", "GSMVIPMemCards", "GSMVIPDocs", "GSMVIPTxan"})
         EXPECT_EQ(column(rowsOf(hq, QLatin1String(table)), "VIPNo"), QStringLiteral("1|3")) << table;
@@ -216,7 +221,7 @@ TEST_F(FullMemberUploadTest, NoReadableMemberFailsTheTriggerAndWritesNothing) {
     }
 }
 
-TEST_F(FullMemberUploadTest, AnUnreadableDetailTableIsShownAndTheRestOfTheMemberGoesUp) {
+TEST_F(FullMemberUploadTest, AMemberWhoseDetailsCannotBeReadIsShownCountedAndNotSent) {
     struct Case {
         const char *table, *routine;
     };
@@ -241,7 +246,11 @@ TEST_F(FullMemberUploadTest, AnUnreadableDetailTableIsShownAndTheRestOfTheMember
 
         estate::exec(store, QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table));
 
-        EXPECT_EQ(status(id), QStringLiteral("9"));
+        EXPECT_EQ(status(id), QStringLiteral("2"));
+        EXPECT_EQ(message(id), QStringLiteral("[VIPBUM] - Failed to add data: 2 of 2 members refused"));
+        EXPECT_TRUE(log().contains(entry(lmtInformation, ldNone,
+                                         QStringLiteral("[VIPBUM] - Member 1 not uploaded: its rows could "
+                                                        "not be read"))));
         ASSERT_EQ(host.dialogs.size(), 2u); // once per member
         for (const ErrorDialogContent &d : host.dialogs) {
             EXPECT_EQ(d.errorNo, QStringLiteral("999999"));
@@ -250,12 +259,9 @@ TEST_F(FullMemberUploadTest, AnUnreadableDetailTableIsShownAndTheRestOfTheMember
                 << d.message.toStdString();
             EXPECT_EQ(d.routine, QLatin1String(c.routine));
         }
-        EXPECT_EQ(column(rowsOf(hq, QStringLiteral("GSMVIPMembers")), "VIPNo"), QStringLiteral("1|2"));
-        for (const char *table : {"MemCats", "MemCards", "Docs", "Txan"}) {
-            const bool left = QLatin1String(c.table) == QStringLiteral("POSVIP") + QLatin1String(table);
-            EXPECT_EQ(rowsOf(hq, QStringLiteral("GSMVIP") + QLatin1String(table)).size(), left ? 0 : 2)
-                << table;
-        }
+        // A member goes up whole or not at all.
+        for (const char *table : {"Members", "MemCats", "MemCards", "Docs", "Txan"})
+            EXPECT_TRUE(rowsOf(hq, QStringLiteral("GSMVIP") + QLatin1String(table)).isEmpty()) << table;
     }
 }
 

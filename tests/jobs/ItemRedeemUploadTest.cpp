@@ -1,4 +1,5 @@
 #include "jobs/ItemRedeemEstate.h"
+#include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 
 #include <functional>
@@ -290,7 +291,7 @@ TEST_F(ItemRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
 // The fan-out fails after the document is at head office; the same trigger sent again finds the
 // document whole there and announces it without writing it twice. So does a trigger whose run
 // finished but whose outcome was never written (the process ended in between).
-TEST_F(ItemRedeemUploadTest, ARunAgainAnnouncesTheDocumentHeadOfficeHoldsWithoutWritingItTwice) {
+TEST_F(ItemRedeemUploadTest, AFailedAnnouncementLeavesNothingAndARunAgainAnnouncesOnce) {
     addBranchRedemption();
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
     refuseInserts(hq, "SVRTrig", "queue refused");
@@ -301,8 +302,9 @@ TEST_F(ItemRedeemUploadTest, ARunAgainAnnouncesTheDocumentHeadOfficeHoldsWithout
     EXPECT_EQ(status(id), QStringLiteral("2"));
     EXPECT_EQ(message(id), QStringLiteral("[VIPVRI] - Failed to Write Branch Triggers "));
     EXPECT_TRUE(log().contains(
-        entry(lmtInformation, ldNone, QStringLiteral("[VIPVRI] - Failed to Write Branch Triggers "))));
-    EXPECT_EQ(hqCounts(), QStringLiteral("1/3/1/1"));
+        entry(lmtInformation, ldNone, QStringLiteral("[VIPVRI] - Failed to Write Branch Triggers"))));
+    // The document and its announcement are one transaction.
+    EXPECT_EQ(hqCounts(), QStringLiteral("0/0/0/0"));
     EXPECT_TRUE(hqTriggers().isEmpty());
 
     estate::exec(hq, QStringLiteral("DROP TRIGGER Refuse"));
@@ -311,19 +313,22 @@ TEST_F(ItemRedeemUploadTest, ARunAgainAnnouncesTheDocumentHeadOfficeHoldsWithout
     sicssVIP_LOCAL_Triggers();
 
     EXPECT_EQ(status(again), QStringLiteral("9"));
-    EXPECT_TRUE(log().contains(
-        entry(lmtInformation, ldNone,
-              QStringLiteral("[VIPVRI] - Already at head office: announcing it to the other stores"))));
     EXPECT_EQ(hqCounts(), QStringLiteral("1/3/1/1"));
     EXPECT_EQ(addressees(), QStringLiteral("01/001"));
 
+    // The same trigger run again, its outcome lost: the document is held and its announcement
+    // already made, so nothing is written twice.
     estate::exec(store, QStringLiteral("UPDATE SVRTrig SET Status = '0' WHERE RecID = %1").arg(again));
+    sfg_AddSQL(QStringLiteral("left over by an earlier job"));
 
     sicssVIP_LOCAL_Triggers();
 
     EXPECT_EQ(status(again), QStringLiteral("9"));
+    EXPECT_TRUE(log().contains(
+        entry(lmtInformation, ldNone,
+              QStringLiteral("[VIPVRI] - Already at head office: announcing it to the other stores"))));
     EXPECT_EQ(hqCounts(), QStringLiteral("1/3/1/1"));
-    EXPECT_EQ(hqTriggers().size(), 2);
+    EXPECT_EQ(hqTriggers().size(), 1);
 }
 
 // A branch read error is shown in the error dialog and ends the pass: the trigger and those after

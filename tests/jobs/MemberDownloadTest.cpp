@@ -316,7 +316,7 @@ TEST_F(MemberDownloadTest, ReadErrorsAreLoggedWithTheirTablesTextThenReportedAsN
     }
 }
 
-TEST_F(MemberDownloadTest, AFailedWriteKeepsTheMemberAndReportsTheBatch) {
+TEST_F(MemberDownloadTest, AFailedWriteKeepsTheMemberAndItsDetailsAndReportsTheBatch) {
     addHQMember();
     addRow(store, QStringLiteral("POSVIPMembers"),
            memberRow(4711, QStringLiteral("01"), QStringLiteral("003"), QStringLiteral("Old")));
@@ -332,11 +332,11 @@ TEST_F(MemberDownloadTest, AFailedWriteKeepsTheMemberAndReportsTheBatch) {
     EXPECT_EQ(readProgramFile(QStringLiteral("SQL/SQLError-Korvane.TXT")), kWriteBatch);
     EXPECT_EQ(estate::scalar(store, QStringLiteral("SELECT Name FROM POSVIPMembers")).toString(),
               QStringLiteral("Old"));
-    EXPECT_TRUE(rowsOf(store, QStringLiteral("POSVIPMemCats")).isEmpty());
+    EXPECT_EQ(column(rowsOf(store, QStringLiteral("POSVIPMemCats")), "VIPCatCode"), QStringLiteral("SILVER"));
     EXPECT_TRUE(rowsOf(store, QStringLiteral("POSVIPDocs")).isEmpty());
 }
 
-TEST_F(MemberDownloadTest, AFailedDeleteIsReportedAndTheWriteGoesOn) {
+TEST_F(MemberDownloadTest, AFailedDeleteFailsTheJobAndLeavesTheBranchAsItWas) {
     addHQMember();
     addRow(store, QStringLiteral("POSVIPMemCats"),
            {{QStringLiteral("VIPNo"), 4711}, {QStringLiteral("VIPCatCode"), QStringLiteral("SILVER")}});
@@ -351,10 +351,10 @@ TEST_F(MemberDownloadTest, AFailedDeleteIsReportedAndTheWriteGoesOn) {
                              "DELETE FROM POSVIPMemCards  WHERE VIPNo = '4711' ;"));
     EXPECT_TRUE(log().contains(
         entry(lmtInformation, ldNone, QStringLiteral("[VIPVMX] - Failed to delete old data"))));
-    EXPECT_EQ(column(rowsOf(store, QStringLiteral("POSVIPMemCats")), "VIPCatCode"),
-              QStringLiteral("SILVER|GOLD"));
-    EXPECT_EQ(status(id), QStringLiteral("9"));
-    EXPECT_EQ(message(id), QString());
+    EXPECT_EQ(column(rowsOf(store, QStringLiteral("POSVIPMemCats")), "VIPCatCode"), QStringLiteral("SILVER"));
+    EXPECT_TRUE(rowsOf(store, QStringLiteral("POSVIPMembers")).isEmpty());
+    EXPECT_EQ(status(id), QStringLiteral("2"));
+    EXPECT_EQ(message(id), QStringLiteral("VIP Member Download FAILED: [VIPVMX] - Failed to delete old data"));
 }
 
 } // namespace

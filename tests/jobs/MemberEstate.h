@@ -8,8 +8,15 @@
 
 // The queue estate (branch 01/003 and head office) with plain seeding and reading of the loyalty
 // member, document and transaction tables.
+// The branch's store list holds the branch itself, as a live one does: a fan-out that finds no
+// active store at all fails.
 class MemberEstate : public QueueEstate {
 protected:
+    void SetUp() override {
+        QueueEstate::SetUp();
+        addStore(store, QStringLiteral("01"), QStringLiteral("003"), QStringLiteral("A"));
+    }
+
     // Inserts one row; every value is written as a quoted literal, a null QVariant as NULL.
     static void addRow(const QString &db, const QString &table, const QVariantMap &columns) {
         QStringList names, values;

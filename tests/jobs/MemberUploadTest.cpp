@@ -189,7 +189,7 @@ TEST_F(MemberUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
     }
 }
 
-TEST_F(MemberUploadTest, FailingFanOutLeavesTheMemberAtHeadOfficeAndTheTriggerFailed) {
+TEST_F(MemberUploadTest, FailingFanOutLeavesHeadOfficeWithoutTheMemberAndTheTriggerFailed) {
     addBranchMember();
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
     refuseInserts(hq, "SVRTrig", "queue refused");
@@ -198,8 +198,8 @@ TEST_F(MemberUploadTest, FailingFanOutLeavesTheMemberAtHeadOfficeAndTheTriggerFa
     sicssVIP_LOCAL_Triggers();
 
     EXPECT_EQ(status(id), QStringLiteral("2"));
-    EXPECT_EQ(message(id), QString()); // the fan-out adds no reason of its own
-    EXPECT_EQ(rowsOf(hq, QStringLiteral("GSMVIPMembers")).size(), 1);
+    EXPECT_EQ(message(id), QStringLiteral("[VIPVMA] - Failed to Write Branch Triggers"));
+    EXPECT_TRUE(rowsOf(hq, QStringLiteral("GSMVIPMembers")).isEmpty());
     EXPECT_TRUE(hqTriggers().isEmpty());
     EXPECT_TRUE(readProgramFile(QStringLiteral("SQL/SQLError-RemoteDB.TXT"))
                     .startsWith(QStringLiteral("INSERT INTO SVRTrig ( [Status], ")));
@@ -207,7 +207,7 @@ TEST_F(MemberUploadTest, FailingFanOutLeavesTheMemberAtHeadOfficeAndTheTriggerFa
     EXPECT_TRUE(host.messages[0].text.contains(QStringLiteral("queue refused")));
 }
 
-TEST_F(MemberUploadTest, AFailedDeleteIsReportedAndTheWriteGoesOn) {
+TEST_F(MemberUploadTest, AFailedDeleteFailsTheJobAndLeavesHeadOfficeAsItWas) {
     addBranchMember();
     addRow(hq, QStringLiteral("GSMVIPMemCats"),
            category(4711, QStringLiteral("01"), QStringLiteral("SILVER")));
@@ -222,14 +222,14 @@ TEST_F(MemberUploadTest, AFailedDeleteIsReportedAndTheWriteGoesOn) {
                              "DELETE FROM GSMVIPMemCards  WHERE [VIPNo] = '4711' ;"));
     EXPECT_TRUE(log().contains(
         entry(lmtInformation, ldNone, QStringLiteral("[VIPVMA] - Failed to delete old data"))));
-    // The branch's category lands beside the old one.
-    EXPECT_EQ(column(rowsOf(hq, QStringLiteral("GSMVIPMemCats")), "VIPCatCode"),
-              QStringLiteral("SILVER|GOLD"));
-    EXPECT_EQ(status(id), QStringLiteral("9"));
-    EXPECT_EQ(message(id), QStringLiteral("Processed Successfully."));
+    // No duplicate detail rows: nothing of the member was written.
+    EXPECT_EQ(column(rowsOf(hq, QStringLiteral("GSMVIPMemCats")), "VIPCatCode"), QStringLiteral("SILVER"));
+    EXPECT_TRUE(rowsOf(hq, QStringLiteral("GSMVIPMembers")).isEmpty());
+    EXPECT_EQ(status(id), QStringLiteral("2"));
+    EXPECT_EQ(message(id), QStringLiteral("[VIPVMA] - Failed to delete old data"));
 }
 
-TEST_F(MemberUploadTest, AFailedWriteLeavesTheMemberAndTheDeletedDetails) {
+TEST_F(MemberUploadTest, AFailedWriteLeavesTheMemberAndItsDetailsAsTheyWere) {
     addBranchMember(QStringLiteral("New"));
     addRow(hq, QStringLiteral("GSMVIPMembers"),
            memberRow(4711, QStringLiteral("01"), QStringLiteral("003"), QStringLiteral("Old")));
@@ -245,7 +245,7 @@ TEST_F(MemberUploadTest, AFailedWriteLeavesTheMemberAndTheDeletedDetails) {
     EXPECT_EQ(message(id), QStringLiteral("[VIPVMA] - Failed to add data"));
     EXPECT_EQ(estate::scalar(hq, QStringLiteral("SELECT Name FROM GSMVIPMembers")).toString(),
               QStringLiteral("Old"));
-    EXPECT_TRUE(rowsOf(hq, QStringLiteral("GSMVIPMemCats")).isEmpty());
+    EXPECT_EQ(column(rowsOf(hq, QStringLiteral("GSMVIPMemCats")), "VIPCatCode"), QStringLiteral("SILVER"));
     EXPECT_TRUE(hqTriggers().isEmpty());
 }
 

@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DownloadFailure{"NoHeadOfficeRow", DownloadBreak::NoHQRow,
                                       "[POSVRR] - Document No.: D1 NOT FOUND"},
                       // The dialog is the only report; the job's reason stays empty.
-                      DownloadFailure{"HeadOfficeUnreadable", DownloadBreak::HQUnreadable, ""},
+                      DownloadFailure{"HeadOfficeUnreadable", DownloadBreak::HQUnreadable,
+                                      "SQL Error on Table: GSMVIPTxan"},
                       DownloadFailure{"BranchWriteRefused", DownloadBreak::BranchWriteRefused,
                                       "[VIPVRX] - Failed to download data"}),
     [](const ::testing::TestParamInfo<DownloadFailure> &info) { return std::string(info.param.name); });

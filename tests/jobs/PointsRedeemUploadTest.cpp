@@ -145,7 +145,6 @@ TEST_F(PointsRedeemUploadTest, DownloadTriggersGoToEveryOtherActiveStore) {
         const char *addressed; // "CO/Branch" of the triggers written, in order
     };
     const std::vector<Case> cases{
-        {"no store list", {}, ""},
         {"no other active store", {{"01", "003", "A"}, {"01", "004", "I"}}, ""},
         {"other stores",
          {{"02", "003", "A"},
@@ -275,10 +274,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "SQL Error on Table: POSVIPTxan :-\r*", 0, nullptr},
                       UploadFailure{"HeadOfficeWriteRefused", UploadBreak::WriteRefused,
                                     "[VIPVRR] - Failed to add data", 0, "txan refused"},
-                      UploadFailure{"StoreListUnreadable", UploadBreak::StoresUnreadable, "", 1,
+                      UploadFailure{"StoreListUnreadable", UploadBreak::StoresUnreadable,
+                                    "[VIPVRR] - Failed to Write Branch Triggers", 0,
                                     "SQL Error on Table: POSVIPStores :-"},
-                      UploadFailure{"TriggerBatchRefused", UploadBreak::TriggersRefused, "", 1,
-                                    "queue refused"}),
+                      UploadFailure{"TriggerBatchRefused", UploadBreak::TriggersRefused,
+                                    "[VIPVRR] - Failed to Write Branch Triggers", 0, "queue refused"}),
     [](const ::testing::TestParamInfo<UploadFailure> &info) { return std::string(info.param.name); });
 
 TEST_F(PointsRedeemUploadTest, StoreListErrorNamesTheFanOutStep) {
@@ -293,13 +293,14 @@ TEST_F(PointsRedeemUploadTest, StoreListErrorNamesTheFanOutStep) {
     EXPECT_EQ(host.dialogs[0].routine, QStringLiteral("vipvrrup_Write_BranchTriggers"));
 }
 
-TEST_F(PointsRedeemUploadTest, AFailedFanOutIsRetriedByTheNextTriggerOnTheSameHeadOfficeRow) {
+TEST_F(PointsRedeemUploadTest, AFailedFanOutIsRetriedWholeByTheNextTrigger) {
     addBranchRedeem();
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));
     refuseInserts(hq, "SVRTrig", "queue refused");
     const int failed = addBranchTrigger();
     sicssVIP_LOCAL_Triggers();
-    const QVariant recID = estate::scalar(hq, QStringLiteral("SELECT RecID FROM GSMVIPTxan"));
+    // The redemption and its announcement are one transaction: neither stayed.
+    EXPECT_TRUE(hqTxan().isEmpty());
     estate::exec(hq, QStringLiteral("DROP TRIGGER Refuse"));
     const int retry = addBranchTrigger();
 
@@ -308,7 +309,6 @@ TEST_F(PointsRedeemUploadTest, AFailedFanOutIsRetriedByTheNextTriggerOnTheSameHe
     EXPECT_EQ(status(failed), QStringLiteral("2"));
     EXPECT_EQ(status(retry), QStringLiteral("9"));
     ASSERT_EQ(hqTxan().size(), 1);
-    EXPECT_EQ(hqTxan()[0].value("RecID"), recID);
     ASSERT_EQ(hqTriggers().size(), 1);
     EXPECT_EQ(hqTriggers()[0].value("Branch").toString(), QStringLiteral("001"));
 }

@@ -107,15 +107,16 @@ TEST_F(ProgressLevelsTest, AFailedTruncationRollsBothTablesBack) {
                   "TRUNCATE TABLE [dbo].[POSVIPProgress] ;\nTRUNCATE TABLE [dbo].[POSVIPProgressSub] ;"));
 }
 
-TEST_F(ProgressLevelsTest, LevelsCollidingUnderTheTriggersCompanyLeaveBothBranchTablesEmpty) {
+TEST_F(ProgressLevelsTest, LevelsCollidingUnderTheTriggersCompanyLeaveBothBranchTablesAsTheyWere) {
+    const TRows oldLevels = levels(), oldSubs = subLevels();
     seed(hq, QStringLiteral("GSMVIPProgress"), kLevelColumns,
          {{"09", "GOLD", "Gold of another company", "3", "5", "", "", "", "", "3"}});
     const int id = runTrigger(QStringLiteral("GSMVPL"));
 
     EXPECT_EQ(status(id), QStringLiteral("2"));
     EXPECT_EQ(message(id), QStringLiteral("VIP Progress Levels FAILED: [GSMVPL] - Failed to add data"));
-    EXPECT_EQ(levels(), TRows());
-    EXPECT_EQ(subLevels(), TRows());
+    EXPECT_EQ(levels(), oldLevels);
+    EXPECT_EQ(subLevels(), oldSubs);
 }
 
 } // namespace

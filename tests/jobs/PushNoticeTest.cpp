@@ -157,7 +157,7 @@ TEST_F(PushNoticeTest, AFailedWriteLeavesTheRequestPendingOrCopiedAsItsStepSays)
     };
     const std::vector<Case> cases{
         {"head office refuses the copy", true, "[VIPPUS] - Failed to add data", 0},
-        {"branch refuses the marking", false, "", 1},
+        {"branch refuses the marking", false, "[VIPPUS] - Failed; the activity log says why", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

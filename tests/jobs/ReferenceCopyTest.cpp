@@ -165,7 +165,7 @@ TEST_P(ReferenceCopyTest, AnUnreadableHeadOfficeTableIsLoggedAndReportedAsNotFou
     EXPECT_EQ(branch(), c.oldRows);
 }
 
-TEST_P(ReferenceCopyTest, RowsCollidingOnABranchKeyLeaveTheBranchTableEmpty) {
+TEST_P(ReferenceCopyTest, RowsCollidingOnABranchKeyLeaveTheBranchTableAsItWas) {
     QStringList twin = c.hqRows.first();
     twin[0] = QStringLiteral("02"); // another company at head office, the same row under 01 in the branch
     seedHQ({c.hqRows.first(), twin});
@@ -175,7 +175,7 @@ TEST_P(ReferenceCopyTest, RowsCollidingOnABranchKeyLeaveTheBranchTableEmpty) {
     EXPECT_EQ(status(id), QStringLiteral("2"));
     EXPECT_EQ(message(id),
               c.failureText + QLatin1Char('[') + c.txTp + QStringLiteral("] - Failed to add data"));
-    EXPECT_EQ(branch(), TRows());
+    EXPECT_EQ(branch(), c.oldRows);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("SQL Error\r")));
 }

@@ -152,13 +152,13 @@ TEST_F(RewardSchemesTest, StatementsKeepTheirTextsAndNumberForms) {
                                        "'2024/02/20','11:00:00','ANNE','HQPC') ;"));
 }
 
-TEST_F(RewardSchemesTest, AFailedDeleteDoesNotStopTheWrite) {
+TEST_F(RewardSchemesTest, AFailedDeleteFailsTheJobAndLeavesTheSchemeAsItWas) {
     put(hq, newS1);
     refuseDeletes(kCats);
     const int id = runTrigger(QStringLiteral("VIPPR1"), QStringLiteral("S1"));
 
-    EXPECT_EQ(status(id), QStringLiteral("9"));
-    EXPECT_EQ(message(id), QString());
+    EXPECT_EQ(status(id), QStringLiteral("2"));
+    EXPECT_EQ(message(id), QStringLiteral("VIP Reward Promotions FAILED: [VIPPR1] - Failed to delete old data"));
     EXPECT_TRUE(log().contains(jobLine(QStringLiteral("[VIPPR1] - Failed to delete old data"))));
     EXPECT_EQ(readProgramFile(QStringLiteral("SQL/SQLError-Korvane.TXT")),
               QStringLiteral("DELETE FROM POSVIPRewardHdr WHERE [CO] = '01' AND [Branch] = '003' AND "
@@ -167,12 +167,11 @@ TEST_F(RewardSchemesTest, AFailedDeleteDoesNotStopTheWrite) {
                              "[VIPRewardCode] = 'S1' ;\n"
                              "DELETE FROM POSVIPRewardCats WHERE [CO] = '01' AND [Branch] = '003' AND "
                              "[VIPRewardCode] = 'S1' ;"));
-    // The delete was rolled back: the old rows stay beside the new ones.
-    expectScheme(branchScheme(),
-                 expected({oldS1.hdr + newS1.hdr, oldS1.det + newS1.det, oldS1.cats + newS1.cats}));
+    // No old rows beside new ones: the scheme is exactly as it was.
+    expectScheme(branchScheme(), expected(oldS1));
 }
 
-TEST_F(RewardSchemesTest, FailedInsertsLeaveTheSchemeAbsent) {
+TEST_F(RewardSchemesTest, FailedInsertsLeaveTheSchemeAsItWas) {
     put(hq, newS1);
     estate::exec(store, QStringLiteral("CREATE TRIGGER RefuseInserts BEFORE INSERT ON POSVIPRewardCats "
                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -180,7 +179,7 @@ TEST_F(RewardSchemesTest, FailedInsertsLeaveTheSchemeAbsent) {
 
     EXPECT_EQ(status(id), QStringLiteral("2"));
     EXPECT_EQ(message(id), QStringLiteral("VIP Reward Promotions FAILED: [VIPPR1] - Failed to add data"));
-    expectScheme(branchScheme(), expected({}));
+    expectScheme(branchScheme(), expected(oldS1));
 }
 
 TEST_F(RewardSchemesTest, AnUnreadableCategoryTableFailsWithTheReadError) {

@@ -53,7 +53,7 @@ TEST_F(StoreListTest, AnEmptyHeadOfficeListFailsAndLeavesTheBranchListAsItWas) {
     EXPECT_EQ(stores(), kOldStores);
 }
 
-TEST_F(StoreListTest, AFailedInsertLeavesNoStoreToFanOutTo) {
+TEST_F(StoreListTest, AFailedInsertLeavesTheBranchListAsItWas) {
     seed(hq, QStringLiteral("GSMVIPStores"), kColumns, kHQStores);
     estate::exec(store, QStringLiteral("CREATE TRIGGER RefuseInserts BEFORE INSERT ON POSVIPStores "
                                        "WHEN NEW.Status <> 'A' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
@@ -61,8 +61,8 @@ TEST_F(StoreListTest, AFailedInsertLeavesNoStoreToFanOutTo) {
 
     EXPECT_EQ(status(id), QStringLiteral("2"));
     EXPECT_EQ(message(id), QStringLiteral("VIP Stores Download FAILED: [VIPSTO] - Failed to add data"));
-    EXPECT_EQ(stores(), TRows());
-    EXPECT_EQ(fanOutStores(), QStringList());
+    EXPECT_EQ(stores(), kOldStores);
+    EXPECT_EQ(fanOutStores(), QStringList{QStringLiteral("09/009")});
 }
 
 } // namespace

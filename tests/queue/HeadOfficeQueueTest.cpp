@@ -54,7 +54,6 @@ TEST_F(HeadOfficeQueueTest, SelectionTakesOnlyPendingLoyaltyRowsOfThisBranch) {
     };
     const std::vector<Case> cases{
         {"01", "003", "VIPSTO", "0", true},
-        {"01", "003", "VIPVRI", "0", true}, // no job for it: still processed
         {"01", "003", "GSMVCT", "0", true},
         {"01", "003", "XGSMVX", "0", true},
         {"01", "003", "VIPPR7", "0", true},
@@ -65,6 +64,7 @@ TEST_F(HeadOfficeQueueTest, SelectionTakesOnlyPendingLoyaltyRowsOfThisBranch) {
         {"01", "003", "VIPPUS", "0", false},
         {"01", "003", "VIPVRR", "0", false},
         {"01", "003", "VIPBUM", "0", false},
+        {"01", "003", "VIPVRI", "0", false}, // a branch job's code: the branch pass sends it up
         {"01", "003", "vipvmu", "0", false}, // the server compares without letter case
         {"01", "003", "STKADJ", "0", false},
         {"01", "004", "VIPSTO", "0", false},
@@ -114,7 +114,7 @@ TEST_F(HeadOfficeQueueTest, OneRowIsLoggedAndWrittenBackWithTheServiceStamp) {
                              "   AND [Branch] = '003'\n"
                              "   AND [Status] = '0'\n"
                              "   AND [TxTp] NOT IN('VIPVMA', 'VIPVMU', 'VIPVMD', 'VIPVDC', "
-                             "'VIPPUS', 'VIPVRR', 'VIPBUM')\n"
+                             "'VIPPUS', 'VIPVRR', 'VIPBUM', 'VIPVRI')\n"
                              "   AND ( [TxTp] LIKE '%VIP%'\n"
                              "    OR [TxTp] LIKE '%GSMV%')\n"
                              " ORDER BY [RecID] "));

@@ -107,7 +107,8 @@ TEST_F(TriggerWriterTest, InitVarsEmptiesEveryFieldOfTheRecord) {
                                               {u"APIRequest"_s, &svr_APIRequest},
                                               {u"APIResponse"_s, &svr_APIResponse},
                                               {u"ReturnMsg"_s, &svr_ReturnMsg},
-                                              {u"ReturnSQL"_s, &svr_ReturnSQL}};
+                                              {u"ReturnSQL"_s, &svr_ReturnSQL},
+                                              {u"SAPKey"_s, &svr_SAPKey}};
     // The record as its header declares it: a field added there must be added here too.
     QFile header(QStringLiteral(KORVANE_SOURCE_DIR "/src/queue/SysSvrTrig.h"));
     ASSERT_TRUE(header.open(QIODevice::ReadOnly));
@@ -195,8 +196,10 @@ TEST_F(StoreFanOutTest, FortyOtherStoresReceiveOnePendingTriggerEachInStoreOrder
         for (const char *empty :
              {"LinkCode", "Description1", "PriceCode", "SubAccount", "Text1", "Text2", "Text3", "ProcessDate",
               "ProcessTime", "ProcessUser", "ProcessMacID", "ReturnMsg", "SAPRetnCode", "SAPRetnMsg",
-              "SAPKey", "APIRequest", "APIResponse"})
+              "APIRequest", "APIResponse"})
             EXPECT_EQ(r.value(QLatin1String(empty)).toString(), QString()) << empty;
+        // The upload the trigger answers, by which a run again finds it.
+        EXPECT_EQ(r.value("SAPKey").toString(), svrtrig_Origin());
     }
     // One batch, one transaction: the runner's holder carries all forty inserts.
     EXPECT_EQ(gData->remUpdSQL.count(QStringLiteral("INSERT INTO SVRTrig")), 40);
@@ -214,7 +217,6 @@ TEST_F(StoreFanOutTest, StoreSelectionAndSkipRules) {
     };
     const std::vector<Case> cases{
         {"only the originating branch", {{"01", "003", "A"}}, {}},
-        {"empty store list", {}, {}},
         {"same branch code under another company",
          {{"01", "003", "A"}, {"02", "003", "A"}},
          {QStringLiteral("02/003")}},
@@ -241,6 +243,14 @@ TEST_F(StoreFanOutTest, StoreSelectionAndSkipRules) {
         EXPECT_TRUE(host.messages.empty());
         EXPECT_TRUE(host.dialogs.empty());
     }
+    // Not even the originating store listed: the change would reach no one.
+    estate::exec(store, QStringLiteral("DELETE FROM POSVIPStores"));
+    estate::exec(hq, QStringLiteral("DELETE FROM SVRTrig"));
+    sysh_TxTp = QStringLiteral("VIPVMA");
+    EXPECT_FALSE(memberFanOut());
+    EXPECT_EQ(sysh_ReturnMsg,
+              QStringLiteral("[VIPVMA] - No active store in POSVIPStores: the change reaches no other store"));
+    EXPECT_EQ(addressees(), QStringList());
 }
 
 TEST_F(StoreFanOutTest, EachUploadWritesItsOwnKeys) {

@@ -71,7 +71,8 @@ void resetProcessState() {
           &sysb_APIRequest, &sysb_APIResponse,  &sysh_Status,     &sysh_CO,           &sysh_Branch,
           &sysh_TxTp,       &sysh_StockCode,    &sysh_LinkCode,   &sysh_Description1, &sysh_PriceCode,
           &sysh_Account,    &sysh_SubAccount,   &sysh_DocNo,      &sysh_Text1,        &sysh_Text2,
-          &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest, &sysh_APIResponse})
+          &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest, &sysh_APIResponse,
+          &sysb_CreateDate, &sysb_CreateTime,   &sysh_CreateDate, &sysh_CreateTime})
         s->clear();
     svrtrig_InitVars();
     for (QString *s :

@@ -1,5 +1,6 @@
 #include "HandJobs.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace hand {
@@ -124,8 +125,6 @@ void cardTypesDownload(Context &c, const Trigger &t) {
         throw std::runtime_error("no card types at head office");
     c.store.begin();
     c.store.exec("DELETE FROM POSVIPCardTypes");
-    c.store.commit();
-    c.store.begin();
     insertAll(c.store, "POSVIPCardTypes", Cols{"CO", "CardType", "Description", "VIPContCode"} + kStamp,
               types, {{"CO", t.co}});
     c.store.commit();
@@ -141,8 +140,6 @@ void memberDownload(Context &c, const Trigger &t) {
     c.store.begin();
     deleteMemberRows(c.store, "POSVIPMemCats", vipNo);
     deleteMemberRows(c.store, "POSVIPMemCards", vipNo);
-    c.store.commit();
-    c.store.begin();
     upsert(c.store, "POSVIPMembers", kMemberKey, Cols{"CO", "SourceBranch"} + kMemberUpdateDown, kMembersDown,
            member, 0);
     insertAll(c.store, "POSVIPMemCats", kMemCats, cats, {{"CO", t.co}});
@@ -181,12 +178,9 @@ void memberUpload(Context &c, const Trigger &t) {
     c.hq.begin();
     deleteMemberRows(c.hq, "GSMVIPMemCats", vipNo);
     deleteMemberRows(c.hq, "GSMVIPMemCards", vipNo);
-    c.hq.commit();
-    c.hq.begin();
     upsert(c.hq, "GSMVIPMembers", kMemberKey, kMemberUpdateUp, kMembersUp, member, 0);
     insertAll(c.hq, "GSMVIPMemCats", kMemCats, cats);
     insertAll(c.hq, "GSMVIPMemCards", kMemCards, cards);
-    c.hq.commit();
 
     if (!c.stores) {
         const Rows list = c.store.read(
@@ -207,8 +201,24 @@ void memberUpload(Context &c, const Trigger &t) {
         columns.kinds.assign(kTrigger.size(), Value::Text);
         return columns;
     }();
+    // The fan-out carries the upload it answers, and is written only when head office has none
+    // of it yet.
+    const auto digits = [](std::string s) {
+        s.erase(std::remove_if(s.begin(), s.end(), [](char ch) { return ch < '0' || ch > '9'; }), s.end());
+        return s;
+    };
+    const std::string origin = (t.co + '/' + t.branch + '/' + std::to_string(t.recId) + '/' +
+                                digits(t.createDate) + digits(t.createTime))
+                                   .substr(0, 50);
+    Statement &sent = c.hq.prepare("SELECT RecID FROM SVRTrig WHERE SAPKey = ? LIMIT 1");
+    sqlite3_bind_text(sent.handle, 1, origin.data(), static_cast<int>(origin.size()), SQLITE_STATIC);
+    const bool alreadySent = sqlite3_step(sent.handle) == SQLITE_ROW;
+    sqlite3_reset(sent.handle);
+    if (alreadySent) {
+        c.hq.commit();
+        return;
+    }
     Statement &insert = insertInto(c.hq, "SVRTrig", kTrigger);
-    bool begun = false;
     for (const auto &[co, branch] : *c.stores) {
         if ((co == t.co && branch == t.branch) || co.find_first_not_of(' ') == std::string::npos ||
             branch.find_first_not_of(' ') == std::string::npos)
@@ -223,15 +233,11 @@ void memberUpload(Context &c, const Trigger &t) {
         row[15].s = now();
         row[16].s = c.writer.user;
         row[17].s = c.writer.machine;
-        if (!begun) {
-            c.hq.begin();
-            begun = true;
-        }
+        row[25].s = origin;
         c.hq.bindRow(insert, kTriggerColumns, row);
         c.hq.run(insert);
     }
-    if (begun)
-        c.hq.commit();
+    c.hq.commit();
 }
 
 void fullMemberUpload(Context &c, const Trigger &) {

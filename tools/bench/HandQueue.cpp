@@ -28,7 +28,7 @@ std::vector<Trigger> pending(Db &db, const std::string &sql, const std::string &
     while (sqlite3_step(st.handle) == SQLITE_ROW)
         out.push_back({sqlite3_column_int64(st.handle, 0), text(st.handle, 1), text(st.handle, 2),
                        text(st.handle, 3), text(st.handle, 4), text(st.handle, 5), text(st.handle, 6),
-                       text(st.handle, 7)});
+                       text(st.handle, 7), text(st.handle, 8), text(st.handle, 9)});
     sqlite3_reset(st.handle);
     return out;
 }
@@ -45,16 +45,18 @@ std::string now() {
 
 std::vector<Trigger> pendingHeadOffice(Db &hq, const std::string &co, const std::string &branch) {
     return pending(hq,
-                   "SELECT RecID, CO, Branch, TxTp, StockCode, Account, APIRequest, APIResponse FROM SVRTrig"
+                   "SELECT RecID, CO, Branch, TxTp, StockCode, Account, APIRequest, APIResponse, CreateDate,"
+                   " CreateTime FROM SVRTrig"
                    " WHERE CO = ? AND Branch = ? AND Status = '0'"
-                   " AND TxTp NOT IN ('VIPVMA','VIPVMU','VIPVMD','VIPVDC','VIPPUS','VIPVRR','VIPBUM')"
+                   " AND TxTp NOT IN ('VIPVMA','VIPVMU','VIPVMD','VIPVDC','VIPPUS','VIPVRR','VIPBUM','VIPVRI')"
                    " AND (TxTp LIKE '%VIP%' OR TxTp LIKE '%GSMV%') ORDER BY RecID LIMIT 200",
                    co, branch);
 }
 
 std::vector<Trigger> pendingLocal(Db &store, const std::string &co, const std::string &branch) {
     return pending(store,
-                   "SELECT RecID, CO, Branch, TxTp, StockCode, Account, APIRequest, APIResponse FROM SVRTrig"
+                   "SELECT RecID, CO, Branch, TxTp, StockCode, Account, APIRequest, APIResponse, CreateDate,"
+                   " CreateTime FROM SVRTrig"
                    " WHERE CO = ? AND Branch = ? AND Status = '0' AND TxTp LIKE '%VIP%' ORDER BY RecID",
                    co, branch);
 }

@@ -12,7 +12,7 @@ namespace hand {
 
 struct Trigger {
     std::int64_t recId = 0;
-    std::string co, branch, txTp, stockCode, account, apiRequest, apiResponse;
+    std::string co, branch, txTp, stockCode, account, apiRequest, apiResponse, createDate, createTime;
 };
 
 // What the service stamps on the rows it writes: its version, machine and user.

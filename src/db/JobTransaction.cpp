@@ -1,0 +1,27 @@
+#include "db/JobTransaction.h"
+
+#include "db/BatchRunner.h"
+#include "db/platform/Connection.h"
+#include "db/platform/DbError.h"
+
+TJobTransaction::TJobTransaction(Connection &xConnection, const QString &xHolder, QString xErrorFile)
+    : m_connection(xConnection), m_holder(xHolder), m_errorFile(std::move(xErrorFile)) {
+    m_connection.startTransaction();
+}
+
+TJobTransaction::~TJobTransaction() {
+    if (!m_open || !m_connection.inTransaction())
+        return;
+    try {
+        m_connection.rollback();
+    } catch (const DbError &) {
+        // A link that is gone took the transaction with it.
+    }
+}
+
+bool TJobTransaction::commit() {
+    m_open = false;
+    if (!m_connection.inTransaction())
+        return false;
+    return sfg_CommitTransaction(m_connection, m_holder, m_errorFile);
+}
