@@ -44,6 +44,34 @@ TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
 
 // Between 0.0001 and 10^15 the general form never takes an exponent, so it is the plain text
 // itself: every way a value is written must agree with it.
+TEST(SqlLiteralTest, ExactDecimalTextKeepsEveryDigit) {
+    struct Case {
+        const char *given, *text; // text null: not a decimal
+    };
+    const Case cases[] = {
+        {"123456789012.123456", "123456789012.123456"},
+        {"  -0012.5000 ", "-12.5"},
+        {"100.0000", "100"},
+        {"0.000040", "0.00004"},
+        {".5", "0.5"},
+        {"+7.", "7"},
+        {"-0.0000", "0"},
+        {"99999999999999999999999999.9", "99999999999999999999999999.9"},
+        {"", nullptr},
+        {".", nullptr},
+        {"1e5", nullptr},
+        {"1.2.3", nullptr},
+        {"12,5", nullptr},
+        {"- 1", nullptr},
+    };
+    for (const Case &c : cases) {
+        QString out = QStringLiteral("untouched");
+        const bool ok = sfg_DecimalText(QString::fromLatin1(c.given), out);
+        EXPECT_EQ(ok, c.text != nullptr) << c.given;
+        EXPECT_EQ(out, c.text ? QString::fromLatin1(c.text) : QStringLiteral("untouched")) << c.given;
+    }
+}
+
 TEST(SqlLiteralTest, DecimalsAgreeWithFifteenSignificantDigits) {
     std::vector<double> values;
     for (int i = 1; i < 20000; i += 7) {
