@@ -10,7 +10,6 @@
 #include "db/SqlBatch.h"
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
-#include "db/platform/SqliteKeep.h"
 #include "jobs/SysICSS_VIP_DownloadDocuments.h"
 #include "jobs/SysICSS_VIP_DownloadItemRedeem.h"
 #include "jobs/SysICSS_VIP_Download_PointsRedeem.h"
@@ -33,7 +32,6 @@ void resetProcessState() {
 
     gSQL.clear();
     gSQL2.clear();
-    SqliteKeep::clear();
 
     gIniFile.clear();
     for (QString *s : {&gRegFmt,       &gCmnConnector,  &gCmnHost,

@@ -4,7 +4,7 @@
 #include "db/platform/DbError.h"
 #include "db/platform/DriverWait.h"
 #include "db/platform/OdbcBackend.h"
-#include "db/platform/SqliteKeep.h"
+#include "db/platform/SqliteBackend.h"
 
 Connection::Connection(QString name) : m_name(std::move(name)) {}
 
@@ -28,11 +28,12 @@ void Connection::open(const QString &connectionString) {
     m_connectionString = connectionString;
     const QMap<QString, QString> settings = parseConnectionText(connectionString);
     const DriverConnectingScope connecting;
-    if (isEmbeddedConnector(m_connector)) {
-        m_backend = SqliteKeep::open(settings);
-        return;
-    }
-    m_backend = std::make_unique<OdbcBackend>();
+    // An embedded database is opened anew for every row and closed after it: a file restored in
+    // its place between two rows is the one read and written next.
+    if (isEmbeddedConnector(m_connector))
+        m_backend = std::make_unique<SqliteBackend>();
+    else
+        m_backend = std::make_unique<OdbcBackend>();
     try {
         m_backend->open(settings);
     } catch (...) {
@@ -50,10 +51,7 @@ void Connection::close() {
                 // Closing drops the transaction anyway.
             }
         }
-        if (isEmbeddedConnector(m_connector))
-            SqliteKeep::close(std::move(m_backend));
-        else
-            m_backend->close();
+        m_backend->close();
         m_backend.reset();
     }
     m_inTransaction = false;
@@ -65,7 +63,14 @@ bool Connection::isConnected() const {
 
 void Connection::startTransaction() {
     const DriverWaitScope waiting;
-    backend().begin();
+    try {
+        backend().begin();
+    } catch (const DbError &e) {
+        // Nothing was begun on a link that is gone: begin again on the new one.
+        if (m_inTransaction || !reconnectAfter(e))
+            throw;
+        backend().begin();
+    }
     m_inTransaction = true;
     m_transactionWritten = false;
 }

@@ -12,20 +12,11 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <optional>
 #include <utility>
 
 namespace {
-
-// The file at path, when it is a regular file that is not empty (what open requires).
-std::optional<SqliteBackend::FileIdentity> fileIdentity(const QString &path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
-        return std::nullopt;
-    return SqliteBackend::FileIdentity{static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
-}
 
 // The engine keeps memory statistics under a global lock taken at every allocation and free;
 // nothing here reads them. Only possible before the engine's first use; later it changes nothing.
@@ -64,21 +55,14 @@ private:
 
 } // namespace
 
-SqliteBackend::Target SqliteBackend::target(const QMap<QString, QString> &settings) {
+void SqliteBackend::open(const QMap<QString, QString> &settings) {
+    close();
+    m_beginPending = false;
     QString path = settings.value(QStringLiteral("DATABASE"));
     if (path.isEmpty())
         throw DbError(QStringLiteral("No embedded database file named"));
     if (QFileInfo(path).isRelative() && !gEmbeddedBaseDir.isEmpty())
         path = QDir(gEmbeddedBaseDir).filePath(path);
-    // A till program may be writing the same file: wait for its lock instead of failing at once.
-    return {path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64{gBusyTimeout} * 1000)};
-}
-
-void SqliteBackend::open(const QMap<QString, QString> &settings) {
-    close();
-    m_beginPending = false;
-    m_target = target(settings);
-    const QString &path = m_target.path;
     // Opening must never create an empty database in place of a missing one, nor turn an empty
     // file into one (setting the journal mode below would write its first page).
     const QFileInfo file(path);
@@ -87,8 +71,10 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
     if (file.size() == 0)
         throw DbError(QStringLiteral("file is not a database: %1 is empty").arg(path));
     leaveOutMemoryStatistics();
-    openDatabase(QStringLiteral("QSQLITE"), path, m_target.options, QSql::LowPrecisionDouble);
-    m_file = fileIdentity(path);
+    // A till program may be writing the same file: wait for its lock instead of failing at once.
+    openDatabase(QStringLiteral("QSQLITE"), path,
+                 QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64{gBusyTimeout} * 1000),
+                 QSql::LowPrecisionDouble);
     m_handle = sqliteHandle(database());
     if (!m_handle || !registerTextCollation(m_handle)) {
         close();
@@ -100,20 +86,6 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
     // kept at its size is written over in place. Its contents are checkpointed at close as before.
     int persist = 1;
     sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-}
-
-bool SqliteBackend::stillAtItsPath() const {
-    const std::optional<FileIdentity> now = fileIdentity(m_target.path);
-    return now && m_file && now->device == m_file->device && now->inode == m_file->inode;
-}
-
-bool SqliteBackend::idle() const {
-    return m_handle && !m_beginPending && sqlite3_get_autocommit(m_handle);
-}
-
-void SqliteBackend::checkpoint() {
-    // Best effort, as at a close: a reader in another process may hold back the last pages.
-    sqlite3_wal_checkpoint_v2(m_handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 void SqliteBackend::begin() {

@@ -5,7 +5,6 @@
 #include "db/platform/SqliteStatementCache.h"
 #include "db/platform/TsqlDialect.h"
 
-#include <optional>
 
 // The embedded engine: a database file per connection, speaking the service's T-SQL. Statements
 // differing only in their values share one translation and one compiled statement.
@@ -15,26 +14,6 @@ public:
     ~SqliteBackend() override { SqliteBackend::close(); }
     void open(const QMap<QString, QString> &settings) override;
     void close() override;
-
-    // The file and the options an open of these settings would use: two opens with the same
-    // target open the same path the same way. Throws DbError when the settings name no file.
-    struct Target {
-        QString path;
-        QString options;
-        bool operator==(const Target &) const = default;
-    };
-    static Target target(const QMap<QString, QString> &settings);
-    const Target &openedTarget() const { return m_target; }
-    struct FileIdentity {
-        quint64 device;
-        quint64 inode;
-    };
-    // Whether the path opened still names the file that was opened, and that file is not empty.
-    bool stillAtItsPath() const;
-    // Open, and neither in a transaction nor about to begin one.
-    bool idle() const;
-    // Copies the pages the log holds into the database file, as far as no reader holds them back.
-    void checkpoint();
 
     // The transaction begins with the next batch, which takes the write lock before its first
     // statement (waiting up to the busy timeout): a transaction that read first could not take
@@ -56,8 +35,6 @@ private:
     // Runs one of the transaction statements on the engine itself, compiling it on first use.
     void runOwn(std::unique_ptr<SqliteStatement> &statement, const QString &sql);
 
-    Target m_target;
-    std::optional<FileIdentity> m_file;
     SqliteStatementCache m_cache;
     StatementShape::ShapeMemo m_shapes;
     sqlite3 *m_handle = nullptr; // the open connection's engine handle
