@@ -16,6 +16,7 @@
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "db/SysSettings.h"
+#include "db/TransientError.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysQueueCounters.h"
@@ -163,13 +164,22 @@ bool TfrmMAIN000::Check_EXE_Version() {
         return false;
     }
 
-    sfg_AddSQL(QStringLiteral("UPDATE vcVersions SET ") + QStringLiteral("[Version] = ") +
-                   QuotedStr(gVersion) + QLatin1Char(',') + QStringLiteral("[LastPCName] = ") +
-                   QuotedStr(gPCName) + QLatin1Char(',') + QStringLiteral("[Lastupd] = ") +
-                   QuotedStr(sfg_Date(0)) + QStringLiteral(" WHERE [PgmName] = ") + QuotedStr(program),
-               QStringLiteral("NEW"));
-    if (cData->cmn_ExecSQL())
-        return true;
+    const QString record = QStringLiteral("UPDATE vcVersions SET ") + QStringLiteral("[Version] = ") +
+                           QuotedStr(gVersion) + QLatin1Char(',') + QStringLiteral("[LastPCName] = ") +
+                           QuotedStr(gPCName) + QLatin1Char(',') + QStringLiteral("[Lastupd] = ") +
+                           QuotedStr(sfg_Date(0)) + QStringLiteral(" WHERE [PgmName] = ") + QuotedStr(program);
+    // A link lost under the write, even at its commit, loses nothing: the common connection comes
+    // back on a new link and the same values are written again.
+    sfg_ClearTransientError();
+    for (int attempt = 1;; ++attempt) {
+        sfg_AddSQL(record, QStringLiteral("NEW"));
+        if (cData->cmn_ExecSQL())
+            return true;
+        const DbError *lost = sfg_TransientError();
+        if (attempt > 1 || !lost || lost->kind() != DbErrorKind::LinkLost)
+            break;
+        sfg_ClearTransientError();
+    }
     // The reason (a locked database, most often) is the operator's first clue.
     const QString reason = cData->vcLastError;
     syss_WriteMemo(QStringLiteral("The version could not be recorded in vcVersions: ") + reason, lmtError,

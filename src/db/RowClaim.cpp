@@ -30,7 +30,7 @@ QString serverResource(const QString &co, const QString &branch) {
 }
 
 // The claim held at the moment: rows are served one at a time.
-const RowClaim *gHeldClaim = nullptr;
+RowClaim *gHeldClaim = nullptr;
 
 } // namespace
 
@@ -58,8 +58,21 @@ bool RowClaim::claim(const QString &co, const QString &branch) {
     return m_held;
 }
 
-bool RowClaim::isLost() const {
-    return m_held && m_fd < 0 && m_common.session() != m_session;
+bool RowClaim::isLost() {
+    // A file lock lasts as long as the process.
+    if (!m_held || m_fd >= 0)
+        return false;
+    if (m_common.session() == m_session) {
+        // The session may have ended without the process noticing (killed, timed out, the server
+        // restarted): the lock is gone with it. A request on a dead link re-establishes it, and
+        // the new session number tells.
+        try {
+            m_common.select(QStringLiteral("SELECT 1 AS Alive"), {});
+        } catch (const DbError &) {
+            return true;
+        }
+    }
+    return m_common.session() != m_session;
 }
 
 bool RowClaim::claimByServerLock() {

@@ -12,9 +12,9 @@ class Connection;
 // - embedded engine: an advisory lock (flock) on a file beside the common database file, one file
 //   per row; the kernel drops it when the process ends.
 // Either way a killed process leaves nothing to clean up. The lock files are left in place.
-// A claim on SQL Server is lost with the session that took it: when the common connection
-// re-establishes a lost link, another instance may take the row, so this one must stop serving it
-// (sfg_RowClaimLost).
+// A claim on SQL Server is lost with the session that took it: when the session ends (the server
+// restarts or ends it, the link drops), another instance may take the row, so this one must stop
+// serving it (sfg_RowClaimLost). A second claim of the row this object holds is granted at once.
 class RowClaim {
 public:
     // common: the open common connection; databaseName: its database (a file path on the embedded
@@ -33,8 +33,10 @@ public:
     // or file is already gone is released anyway.
     void release();
     bool isHeld() const { return m_held; }
-    // True when the claim was taken and its session has ended since.
-    bool isLost() const;
+    // True when the claim was taken and this process cannot show that it still holds: on SQL
+    // Server the common session is asked (one short request); an answer that does not come, or a
+    // link re-established since the claim, means another session may hold the row now.
+    bool isLost();
 
 private:
     bool claimByServerLock();
@@ -49,7 +51,7 @@ private:
     quint64 m_session = 0;
 };
 
-// True when the claim this process holds on the row it is serving was lost (RowClaim::isLost):
-// the row's passes end at their next trigger, leaving the rest pending for whoever claims the row
-// next. False while no claim is held.
+// True when the claim this process holds on the row it is serving was lost (RowClaim::isLost),
+// asked before every trigger: the row's passes end there, leaving the rest pending for whoever
+// claims the row next. False while no claim is held.
 bool sfg_RowClaimLost();

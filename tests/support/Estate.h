@@ -41,6 +41,8 @@ protected:
     // From here on, store databases are made on a test SQL Server endpoint (from schema/sqlserver).
     void placeStoresOnWire();
     bool storesOnWire() const { return m_endpoint != nullptr; }
+    // The endpoint the stores were placed on, or null.
+    wire::WireEndpoint *endpoint() const { return m_endpoint.get(); }
 
     // Path of a new database "<name>.db" in the estate folder; on the wire, the endpoint's file of
     // the database <name>. Either way estate::exec and estate::rows read and seed it.

@@ -22,6 +22,19 @@ void ServiceEstateTest::writeSettings(const QString &commonDbPath) {
     gIniFile = path;
 }
 
+void ServiceEstateTest::placeCommonOnWire() {
+    endpoint()->createDatabase(QStringLiteral("common"),
+                               QStringLiteral(KORVANE_SOURCE_DIR "/schema/sqlserver/common.sql"));
+    commonDb = endpoint()->databasePath(QStringLiteral("common"));
+    const QString path = dir.filePath(QStringLiteral("Korvane.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Common]\nConnector=MSSQL\nHost=127.0.0.1," + QByteArray::number(endpoint()->port()) +
+               "\nUser=korvane\nPswd=secret\nDBName=common\n");
+    gIniFile = path;
+    setRecordedVersion(sm_Version());
+}
+
 void ServiceEstateTest::setRecordedVersion(const QString &version) {
     estate::exec(commonDb, QStringLiteral("DELETE FROM vcVersions"));
     estate::exec(commonDb,

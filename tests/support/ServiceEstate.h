@@ -25,6 +25,10 @@ protected:
 
     // Writes Korvane.ini naming commonDbPath and points gIniFile at it.
     void writeSettings(const QString &commonDbPath);
+    // Moves the common database to the wire endpoint (placeStoresOnWire first), as database
+    // "common", with this program's version recorded; the settings name it over SQL Server's
+    // client stack.
+    void placeCommonOnWire();
     // Replaces the vcVersions row of the program.
     void setRecordedVersion(const QString &version);
     void addService(const Service &service);

@@ -45,24 +45,48 @@ TEST_F(WireLinkTest, LostLinkResendsOnlyABatchThatWasItsWholeTransaction) {
     EXPECT_EQ(probeRows(), 3);
 }
 
-TEST_F(WireLinkTest, LostLinkIsRecognisedFromWhatFreeTdsReports) {
-    m_endpoint->dropLinkAt(QStringLiteral("probe"), m_endpoint->requestCount(QStringLiteral("probe")) + 1);
-    try {
-        m_connection.select(QStringLiteral("SELECT Code FROM Probe"), {});
-        ADD_FAILURE() << "no error";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.nativeCode(), QStringLiteral("20017")) << e.message().toStdString();
-        // A transient error: the queue passes leave the trigger for the next pass.
-        EXPECT_EQ(e.kind(), DbErrorKind::LinkLost);
-    }
-    // With reconnecting on, a query reports the loss and the next one finds the link restored.
-    m_connection.open(connectionText());
+// However the link breaks under a request, an end of stream or a reset, it is a lost link: a
+// query or a batch outside a transaction reports a transient error, a batch that was its whole
+// transaction is sent again on a new link, and the next request finds the link restored.
+TEST_F(WireLinkTest, EveryWayALinkBreaksIsALostLink) {
+    const struct {
+        const char *name;
+        void (wire::WireEndpoint::*fault)(const QString &, int);
+    } faults[] = {{"end of stream", &wire::WireEndpoint::dropLinkAt},
+                  {"reset", &wire::WireEndpoint::resetLinkAt}};
+    enum class Request { Query, Batch, WholeTransaction };
     m_connection.setReconnectOnLoss(true);
-    m_endpoint->dropLinkAt(QStringLiteral("probe"), m_endpoint->requestCount(QStringLiteral("probe")) + 1);
-    EXPECT_THROW(m_connection.select(QStringLiteral("SELECT Code FROM Probe"), {}), DbError);
-    EXPECT_EQ(
-        m_connection.select(QStringLiteral("SELECT COUNT(*) AS N FROM Probe"), {}).rows.at(0).at(0).toInt(),
-        0);
+    int n = 0;
+    for (const auto &f : faults) {
+        for (const Request request : {Request::Query, Request::Batch, Request::WholeTransaction}) {
+            SCOPED_TRACE(std::string(f.name) + ", request " + std::to_string(static_cast<int>(request)));
+            const QString code = QStringLiteral("R%1").arg(++n);
+            if (request == Request::WholeTransaction)
+                m_connection.startTransaction();
+            (m_endpoint.get()->*f.fault)(QStringLiteral("probe"),
+                                         m_endpoint->requestCount(QStringLiteral("probe")) + 1);
+            const QString insert = QStringLiteral("INSERT INTO Probe (Code) VALUES ('%1')").arg(code);
+            try {
+                if (request == Request::Query) {
+                    m_connection.select(QStringLiteral("SELECT Code FROM Probe"), {});
+                } else if (request == Request::Batch) {
+                    m_connection.executeBatch(insert);
+                } else {
+                    m_connection.executeBatch(insert);
+                    m_connection.commit();
+                }
+                EXPECT_EQ(request, Request::WholeTransaction) << "no error";
+            } catch (const DbError &e) {
+                EXPECT_NE(request, Request::WholeTransaction) << e.message().toStdString();
+                // A transient error: the queue passes leave the trigger for the next pass.
+                EXPECT_EQ(e.kind(), DbErrorKind::LinkLost)
+                    << e.nativeCode().toStdString() << ": " << e.message().toStdString();
+            }
+            EXPECT_TRUE(m_connection.isConnected());
+            EXPECT_EQ(fileValue(QStringLiteral("SELECT COUNT(*) FROM Probe WHERE Code = '%1'").arg(code)).toInt(),
+                      request == Request::WholeTransaction ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(WireLinkTest, AfterADeadlockTheNextBatchRunsInATransactionAgain) {

@@ -5,6 +5,11 @@
 #include "db/platform/PlatformSettings.h"
 #include "db/platform/SqlLiteral.h"
 
+#include <QSqlDriver>
+
+#include <sql.h>
+#include <sqlext.h>
+
 namespace {
 
 // FreeTDS's own attribute; without it the driver encrypts only what the server demands.
@@ -63,10 +68,13 @@ void OdbcBackend::open(const QMap<QString, QString> &settings) {
 
 void OdbcBackend::begin() {
     exec(QStringLiteral("BEGIN TRANSACTION"));
+    failIfDead();
 }
 
 void OdbcBackend::commit() {
     exec(QStringLiteral("COMMIT TRANSACTION"));
+    // A commit whose answer never came may or may not have taken effect: it is reported.
+    failIfDead();
 }
 
 void OdbcBackend::rollback() {
@@ -83,10 +91,13 @@ void OdbcBackend::executeBatch(const QString &text) {
     }
     if (q.lastError().isValid())
         throw error(q.lastError());
+    failIfDead();
 }
 
 ResultSet OdbcBackend::select(const QString &sql, const QueryParams &params) {
-    return fetchDirect(withParamLiterals(sql, params));
+    ResultSet rows = fetchDirect(withParamLiterals(sql, params));
+    failIfDead();
+    return rows;
 }
 
 namespace {
@@ -117,9 +128,32 @@ bool linkLost(const QString &message, const QString &nativeCode) {
 
 } // namespace
 
+bool OdbcBackend::connectionDead() const {
+    // The driver's own knowledge of its link: FreeTDS reports a reset link as "Unknown error",
+    // without a number, but marks the connection dead.
+    const QSqlDatabase db = database();
+    if (!db.isValid() || !db.driver())
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(SQLHDBC))
+        return false;
+    SQLHDBC dbc = *static_cast<const SQLHDBC *>(handle.constData());
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    return dbc && SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) &&
+           dead == SQL_CD_TRUE;
+}
+
+void OdbcBackend::failIfDead() const {
+    // A link reset while the answer was awaited can leave the driver reporting no error at all,
+    // a batch then reading as done and a query as empty.
+    if (connectionDead())
+        throw DbError(QStringLiteral("[FreeTDS] The link to the server was lost before its answer came"),
+                      DbErrorKind::LinkLost);
+}
+
 DbErrorKind OdbcBackend::errorKind(const QSqlError &e) const {
     const QString text = errorText(e);
-    if (linkLost(text, e.nativeErrorCode()))
+    if (linkLost(text, e.nativeErrorCode()) || connectionDead())
         return DbErrorKind::LinkLost;
     const QStringList codes = e.nativeErrorCode().split(QLatin1Char(';'));
     if (codes.contains(QLatin1String("1205")))

@@ -22,7 +22,14 @@ public:
     static QString odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver);
 
 protected:
-    // A lost link (FreeTDS's numbers or the drivers' wording), a deadlock victim (1205), a lock request timeout (1222), a login or
+    // A lost link (FreeTDS's numbers, the drivers' wording, or a connection the driver marks
+    // dead, as after a reset), a deadlock victim (1205), a lock request timeout (1222), a login or
     // query timeout (HYT00, HYT01); every other failure is permanent.
     DbErrorKind errorKind(const QSqlError &e) const override;
+
+private:
+    // True when the driver holds the connection dead (SQL_ATTR_CONNECTION_DEAD).
+    bool connectionDead() const;
+    // Throws a lost link's DbError when the driver holds the connection dead.
+    void failIfDead() const;
 };

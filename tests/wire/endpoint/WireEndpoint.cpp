@@ -124,6 +124,11 @@ void WireEndpoint::dropLinkAfter(const QString &database, int n) {
     m_faults[database.toLower()] = {n, Fault::DropLinkAfter};
 }
 
+void WireEndpoint::resetLinkAt(const QString &database, int n) {
+    std::lock_guard lock(m_mutex);
+    m_faults[database.toLower()] = {n, Fault::ResetLink};
+}
+
 void WireEndpoint::deadlockAt(const QString &database, int n) {
     std::lock_guard lock(m_mutex);
     m_faults[database.toLower()] = {n, Fault::Deadlock};

@@ -42,10 +42,12 @@ public:
     sqlite3 *openRaw(const QString &name) const;
 
     // Faults, counted over the batch and RPC messages sent to a database since start:
-    // the n-th closes the link unanswered (before or after running it), or is answered as a
-    // deadlock victim. A transaction open when the link closes is rolled back.
+    // the n-th closes the link unanswered (before or after running it), resets it unanswered (a
+    // TCP reset, as a firewall or a NAT sends), or is answered as a deadlock victim. A
+    // transaction open when the link closes is rolled back.
     void dropLinkAt(const QString &database, int n);
     void dropLinkAfter(const QString &database, int n);
+    void resetLinkAt(const QString &database, int n);
     void deadlockAt(const QString &database, int n);
     int requestCount(const QString &database) const;
 
@@ -53,7 +55,7 @@ public:
     QStringList requestLog() const;
 
     // Used by the sessions.
-    enum class Fault { None, DropLink, DropLinkAfter, Deadlock };
+    enum class Fault { None, DropLink, DropLinkAfter, ResetLink, Deadlock };
     Fault countRequest(const QString &database);
     void log(const QString &line);
     const CodePage &codePage() const { return m_page; }

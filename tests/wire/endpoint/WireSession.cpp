@@ -184,6 +184,14 @@ bool WireSession::handle(const Message &m) {
             ::shutdown(m_fd, SHUT_RDWR);
             return false;
         }
+        if (fault == WireEndpoint::Fault::ResetLink) {
+            describe(QStringLiteral("RESET"), QStringLiteral("link reset unanswered"));
+            // Lingering for no time makes the endpoint's close of the link send a reset instead
+            // of an end of stream.
+            const linger reset{1, 0};
+            ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            return false;
+        }
         if (fault == WireEndpoint::Fault::Deadlock) {
             describe(m.type == kSqlBatch ? QStringLiteral("BATCH") : QStringLiteral("RPC"),
                      QStringLiteral("answered as deadlock victim"));
