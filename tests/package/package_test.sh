@@ -114,6 +114,19 @@ warnings=$(say "$page" | groff -man -ww -z 2>&1) || true
 [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
 
 # --- the example settings file -----------------------------------------------------------------
+# Every setting README's example shows is in the packaged file, with a comment line right above it.
+EXAMPLE="$ROOT/etc/korvane/Korvane.ini"
+keys=$(sed -n '/^```ini$/,/^```$/p' "$SOURCE/README.md" | sed -n 's/^\([A-Za-z][A-Za-z]*\)=.*/\1/p')
+[ -n "$keys" ] || fail "README shows no settings in an ini block"
+for key in $keys; do
+    above=$(awk -v key="$key" 'index($0, key "=") == 1 { print previous; found = 1; exit } { previous = $0 }
+        END { if (!found) print "(absent)" }' "$EXAMPLE")
+    case "$above" in
+    ";"*) ;;
+    "(absent)") fail "the example settings file lacks $key, which README documents" ;;
+    *) fail "the example settings file has no comment line above $key" ;;
+    esac
+done
 # Read by the packaged program as shipped, but with its host on a closed local port: the error
 # names the database it read and the driver ODBC loaded, and never the password.
 sed 's/^Host=.*/Host=127.0.0.1,1/' "$ROOT/etc/korvane/Korvane.ini" >"$SCRATCH/example.ini"
