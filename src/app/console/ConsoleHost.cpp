@@ -23,7 +23,7 @@ bool ConsoleHost::setLogFile(const QString &logFile) {
 }
 
 void ConsoleHost::appendLogLine(const QString &line) {
-    writeText(stdout, line + QLatin1Char('\n'));
+    writeText(m_lines, line + QLatin1Char('\n'));
     m_log.append(line);
 }
 
