@@ -6,10 +6,12 @@
 #include "app/StopSignals.h"
 #include "app/gui/GuiHost.h"
 #include "app/gui/MainWindow.h"
+#include "app/gui/RuntimeFolder.h"
 
 #include <QApplication>
 
 extern "C" int korvane_runWindow(const CommandLine &options, int &argc, char **argv) {
+    provideRuntimeFolder();
     QApplication app(argc, argv);
     TfrmMAIN000 form(options.words);
     form.setPassLimit(options.passes);
