@@ -91,8 +91,9 @@ QString commandLineHelp() {
         "\n"
         "--failed, --retry and --retry-all write their log lines to stderr (and to --log FILE).\n"
         "\n"
-        "SIGINT and SIGTERM act as Stop (headless: they also end the pause at once); a second one ends\n"
-        "the program at once.\n"
+        "SIGINT and SIGTERM act as Stop (headless: they also end the pause at once); the window then\n"
+        "closes as by Close, at once when idle. A second one ends the program at once.\n"
         "\n"
-        "Exit status: 0 normal end, 1 start-up failed, 2 an error ended the service loop.\n");
+        "Exit status: 0 normal end, 1 start-up failed (the reason on stderr), 2 an error ended the\n"
+        "service loop.\n");
 }

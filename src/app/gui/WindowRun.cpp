@@ -18,18 +18,19 @@ extern "C" int korvane_runWindow(const CommandLine &options, int &argc, char **a
     MainWindow window(form);
     GuiHost host(window);
     if (!host.setLogFile(options.logFile)) {
-        writeText(stderr,
-                  QStringLiteral("morvelintaxis: Cannot open the log file %1\n").arg(options.logFile));
+        writeFailure(QStringLiteral("Cannot open the log file ") + options.logFile);
         return 1;
     }
     ServiceScope scope(host);
-    StopSignals stopSignals([&form] { form.btnStopClick(); });
+    StopSignals stopSignals([&window] { window.stopAndClose(); });
 
+    // The window may close before anyone has read it (an unreadable settings file closes it at
+    // once): the reason goes to stderr too.
+    QObject::connect(&window, &MainWindow::startUpFailed, &window, &writeFailure);
     QObject::connect(&window, &MainWindow::startUpFinished, &window, [&window, &options] {
         if (!options.screenshotFile.isEmpty()) {
             if (!window.grab().save(options.screenshotFile))
-                writeText(stderr,
-                          QStringLiteral("morvelintaxis: Cannot save %1\n").arg(options.screenshotFile));
+                writeFailure(QStringLiteral("Cannot save ") + options.screenshotFile);
             window.close();
         } else if (options.passes == 0) {
             window.close();
