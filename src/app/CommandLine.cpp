@@ -71,7 +71,9 @@ QString commandLineHelp() {
         "                     row); 0 runs the start-up checks only\n"
         "  --log FILE         also append the activity log lines to FILE\n"
         "  --screenshot FILE  (window) save a picture of the window to FILE once start-up, and an AUTO\n"
-        "                     run, have ended; then close\n"
+        "                     run, have ended; then close. An error box or dialog is pictured over\n"
+        "                     the window instead, its text goes to stderr, and the run ends (status 1\n"
+        "                     when start-up failed, else 2)\n"
         "  --failed           list the failed (\"2\") triggers of both queues of the selected rows and "
         "exit;\n"
         "                     changes nothing; the listing alone goes to stdout\n"
@@ -95,5 +97,5 @@ QString commandLineHelp() {
         "closes as by Close, at once when idle. A second one ends the program at once.\n"
         "\n"
         "Exit status: 0 normal end, 1 start-up failed (the reason on stderr), 2 an error ended the\n"
-        "service loop.\n");
+        "service loop (or a box ended a --screenshot run).\n");
 }

@@ -74,7 +74,27 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       false,
                       1,
-                      "Cannot read the settings file <ini>\n"}),
+                      "Cannot read the settings file <ini>\n"},
+        UnattendedRun{"ScreenshotOfAWindowWithoutCommonDatabase",
+                      UnattendedRun::CommonDatabaseGone,
+                      {},
+                      true,
+                      1,
+                      "DataUCMN.CommonConnect - Failed to connect to database ["},
+        UnattendedRun{"ScreenshotOfAWindowWithoutServiceRow",
+                      UnattendedRun::None,
+                      {"CO", "009", "001"},
+                      true,
+                      1,
+                      "[MAIN000-Read_Services] NO Company/Branch Settings found : 009/001\n"},
+        UnattendedRun{"ScreenshotOfAnAutoRunThatFails",
+                      UnattendedRun::HeadOfficeGone,
+                      {"CO", "001", "002", "AUTO"},
+                      true,
+                      2,
+                      "DataUKRV.KorvaneConnect - Failed to connect to database ["},
+        UnattendedRun{
+            "ScreenshotOfAnAutoRun", UnattendedRun::None, {"CO", "001", "002", "AUTO"}, true, 0, ""}),
     [](const ::testing::TestParamInfo<UnattendedRun> &info) { return std::string(info.param.name); });
 
 QString readLog(const QString &path) {

@@ -7,8 +7,11 @@
 #include "app/gui/GuiHost.h"
 #include "app/gui/MainWindow.h"
 #include "app/gui/RuntimeFolder.h"
+#include "app/gui/ScreenshotRun.h"
 
 #include <QApplication>
+
+#include <optional>
 
 extern "C" int korvane_runWindow(const CommandLine &options, int &argc, char **argv) {
     provideRuntimeFolder();
@@ -24,19 +27,24 @@ extern "C" int korvane_runWindow(const CommandLine &options, int &argc, char **a
     ServiceScope scope(host);
     StopSignals stopSignals([&window] { window.stopAndClose(); });
 
-    // The window may close before anyone has read it (an unreadable settings file closes it at
-    // once): the reason goes to stderr too.
-    QObject::connect(&window, &MainWindow::startUpFailed, &window, &writeFailure);
-    QObject::connect(&window, &MainWindow::startUpFinished, &window, [&window, &options] {
-        if (!options.screenshotFile.isEmpty()) {
-            if (!window.grab().save(options.screenshotFile))
-                writeFailure(QStringLiteral("Cannot save ") + options.screenshotFile);
-            window.close();
-        } else if (options.passes == 0) {
-            window.close();
-        }
-    });
+    // One reason on stderr: why start-up failed, or the box that ended a screenshot run. The
+    // window may close before anyone has read it (an unreadable settings file closes it at once).
+    bool reasonGiven = false;
+    const auto sayWhy = [&reasonGiven](const QString &reason) {
+        if (reasonGiven)
+            return;
+        reasonGiven = true;
+        writeFailure(reason);
+    };
+    QObject::connect(&window, &MainWindow::startUpFailed, &window, sayWhy);
+    std::optional<ScreenshotRun> screenshot;
+    if (!options.screenshotFile.isEmpty())
+        screenshot.emplace(window, host, options.screenshotFile, sayWhy);
+    else if (options.passes == 0)
+        QObject::connect(&window, &MainWindow::startUpFinished, &window, [&window] { window.close(); });
     window.show();
     const int status = QApplication::exec();
-    return form.servicesLoaded() ? status : 1;
+    if (!form.servicesLoaded())
+        return 1;
+    return screenshot && screenshot->endedByBox() ? 2 : status;
 }
