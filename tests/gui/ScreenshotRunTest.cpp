@@ -1,6 +1,7 @@
 #include "app/gui/ScreenshotRun.h"
 #include "gui/WindowFixture.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -89,5 +90,35 @@ INSTANTIATE_TEST_SUITE_P(
                        "DataUKRV.KorvaneConnect - Failed to connect to database [",
                        true}),
     [](const ::testing::TestParamInfo<ScreenshotCase> &info) { return std::string(info.param.name); });
+
+// The error dialog, which a job puts up, ends the run too: it never waits, and its fields are
+// said on one line.
+TEST_F(WindowTest, ScreenshotRunDoesNotWaitForTheErrorDialog) {
+    const QString file = dir.filePath("shot.png");
+    QStringList said;
+    ScreenshotRun run(*window, *gui, file, [&said](const QString &why) { said << why; });
+    // Closes a dialog the run left waiting, so that the test fails instead of waiting forever.
+    QStringList waited;
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [&waited] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            waited << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    rescue.start(10);
+    ErrorDialogContent content;
+    content.errorNo = "900004";
+    content.message = "SQL Error on Table: vcVersions :-\rno such table";
+    content.prgName = "DataUCMN";
+    content.routine = "Check_EXE_Version";
+    uiHost().showErrorDialog(content);
+
+    EXPECT_TRUE(waited.isEmpty()) << waited.join(" | ").toStdString();
+    EXPECT_TRUE(run.endedByBox());
+    EXPECT_EQ(said, QStringList{"System Error 900004: SQL Error on Table: vcVersions :- no such table | "
+                                "Program Name: DataUCMN | Routine: Check_EXE_Version | "});
+    EXPECT_FALSE(QImage(file).isNull());
+}
 
 } // namespace
