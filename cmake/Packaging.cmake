@@ -1,5 +1,5 @@
 # The Debian package: where the service, the estate tool, the schema, the example settings file,
-# the systemd unit and the manual page are installed, and the CPack settings that make
+# the systemd unit, the manual page, the copyright file and the changelog are installed, and the CPack settings that make
 # korvane_<version>_<arch>.deb (`cmake --build <dir> --target package`, or scripts/package).
 
 include(GNUInstallDirs)
@@ -26,6 +26,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(manpage ALL DEPENDS ${KORVANE_MAN_PAGE})
 install(FILES ${KORVANE_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Debian's place for a package's copyright and changelog is /usr/share/doc/<package>, the changelog
+# compressed; the project's own name would be capitalised there.
+set(KORVANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/korvane)
+set(KORVANE_CHANGELOG ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(
+  OUTPUT ${KORVANE_CHANGELOG}
+  COMMAND gzip -9 -n -c ${KORVANE_PACKAGING_DIR}/debian/changelog > ${KORVANE_CHANGELOG}
+  DEPENDS ${KORVANE_PACKAGING_DIR}/debian/changelog
+  VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${KORVANE_CHANGELOG})
+install(FILES ${KORVANE_PACKAGING_DIR}/debian/copyright ${KORVANE_CHANGELOG} DESTINATION ${KORVANE_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvane)

@@ -274,6 +274,8 @@ TEST_F(HeadlessBinaryTest, TheWindowOpensFromItsModuleAndTheHeadlessServiceRunsW
 
     Run r = run({"--ini", gIniFile, "--home", home, "--screenshot", shot});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("XDG_RUNTIME_DIR"))
+        << "the window has a run-time folder: " << r.err.toStdString();
     EXPECT_GT(QFileInfo(shot).size(), 0);
 
     ASSERT_TRUE(QDir(dir.path()).mkpath("alone"));

@@ -114,13 +114,17 @@ TEST_P(OperatorCommandsBackendTest, FailedTriggerIsListedRetriedAndThenProcessed
 
     const ServiceRun listed = run(QStringList{u"--failed"_s} + row1);
     EXPECT_EQ(listed.status, 0) << listed.err.toStdString();
-    EXPECT_TRUE(listed.out.contains(u"Service 01/001 : 1 failed"_s)) << listed.out.toStdString();
     const QString id = u"store:"_s + QString::number(failedId);
+    // stdout is the listing alone, so that it can be piped; the progress is on stderr.
+    const QStringList listing = listed.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(listing.size(), 2) << listed.out.toStdString();
+    EXPECT_EQ(listing[0], u"Service 01/001 : 1 failed"_s);
     EXPECT_TRUE(
-        QRegularExpression(u"  "_s + id + u"  VIP\\w+  key \\S+  age \\d+d \\d\\dh  earlier failure"_s)
-            .match(listed.out)
+        QRegularExpression(u"^  "_s + id + u"  VIP\\w+  key \\S+  age \\d+d \\d\\dh  earlier failure$"_s)
+            .match(listing[1])
             .hasMatch())
-        << listed.out.toStdString();
+        << listing[1].toStdString();
+    EXPECT_TRUE(listed.err.contains(u"]  Connected to Common DB"_s)) << listed.err.toStdString();
     EXPECT_EQ(statuses(store), storeBefore) << "--failed writes nothing";
     EXPECT_EQ(statuses(hq), hqBefore);
 
@@ -130,8 +134,9 @@ TEST_P(OperatorCommandsBackendTest, FailedTriggerIsListedRetriedAndThenProcessed
 
     const ServiceRun retried = run(QStringList{u"--retry"_s, id} + row1);
     EXPECT_EQ(retried.status, 0) << retried.err.toStdString();
-    EXPECT_TRUE(retried.out.contains(u"Retry "_s + id) && retried.out.contains(u"was: earlier failure"_s))
-        << retried.out.toStdString();
+    EXPECT_TRUE(retried.err.contains(u"Retry "_s + id) && retried.err.contains(u"was: earlier failure"_s))
+        << retried.err.toStdString();
+    EXPECT_TRUE(retried.out.isEmpty()) << retried.out.toStdString();
     QStringList expected = storeBefore;
     expected.replaceInStrings(QRegularExpression(u"^"_s + QString::number(failedId) + u" 2$"_s),
                               QString::number(failedId) + u" 0"_s);

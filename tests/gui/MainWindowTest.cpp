@@ -5,7 +5,8 @@
 #include "base/CloseRequest.h"
 #include "common/SysMachine.h"
 #include "db/DataUCMN.h"
-#include "support/ServiceEstate.h"
+#include "db/SysSettings.h"
+#include "gui/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -149,40 +150,6 @@ TEST(ErrorDialog, ShowsEveryFieldAndClosesOnEnter) {
     EXPECT_EQ(withComment.result(), CMN001Dialog::ExitApplication);
 }
 
-// The window over a real estate, with the window's own host installed.
-class WindowTest : public ServiceEstateTest {
-protected:
-    void SetUp() override {
-        ServiceEstateTest::SetUp();
-        window = std::make_unique<MainWindow>(form);
-        gui = std::make_unique<GuiHost>(*window);
-        installUiHost(gui.get());
-    }
-    void TearDown() override {
-        installUiHost(&host);
-        gui.reset();
-        window.reset();
-        ServiceEstateTest::TearDown();
-    }
-    // Shows the window and waits until its start-up has run.
-    void showAndStart() {
-        bool finished = false;
-        QObject::connect(window.get(), &MainWindow::startUpFinished, [&finished] { finished = true; });
-        window->show();
-        QElapsedTimer waited;
-        waited.start();
-        while (!finished && waited.elapsed() < 30000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(finished) << "start-up did not finish within 30 s";
-    }
-    bool shown(const char *name) { return window->control(name)->isVisible(); }
-    QString log() { return qobject_cast<QPlainTextEdit *>(window->control("memNotes"))->toPlainText(); }
-
-    TfrmMAIN000 form;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<GuiHost> gui;
-};
-
 TEST_F(WindowTest, StartUpFillsTheStatusPanels) {
     addService({.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = newStoreDb("hq")});
     showAndStart();
@@ -265,24 +232,6 @@ TEST_F(WindowTest, ClosingWhileTheLoopRunsEndsTheLoopThenCloses) {
     EXPECT_FALSE(cData->KorvaneCommon.isConnected());
 }
 
-// Accepts every message box that comes up and keeps its text.
-class BoxWatcher {
-public:
-    BoxWatcher() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        m_timer.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
-
 TEST_F(WindowTest, AnErrorThatEndsTheLoopIsShownInAnErrorBox) {
     addService(
         {.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = dir.filePath("gone/hq.db")});
@@ -294,6 +243,8 @@ TEST_F(WindowTest, AnErrorThatEndsTheLoopIsShownInAnErrorBox) {
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith("DataUKRV.KorvaneConnect - Failed to connect to database ["))
         << boxes.texts[0].toStdString();
+    EXPECT_TRUE(logHasLine("^! <- \\[.*\\]  DataUKRV\\.KorvaneConnect - "))
+        << "the log keeps the reason once the box is gone: " << log().toStdString();
     EXPECT_FALSE(form.isRunning());
     EXPECT_TRUE(shown("btnStart") && shown("btnClose"));
     EXPECT_TRUE(window->isVisible());
@@ -331,6 +282,116 @@ TEST_F(WindowTest, MessageBoxShowsCarriageReturnsAsLineBreaks) {
     });
     uiHost().showMessage(MessageKind::Error, "SQL Error\rline two");
     EXPECT_EQ(shownText, "SQL Error\nline two");
+}
+
+// A start-up that fails names its reason once (the caller puts it on stderr). Where the window
+// stays open with nothing to do, the reason comes before the box waits, and the log keeps it.
+struct StartUpFailure {
+    const char *name;
+    enum { SettingsUnreadable, CommonDatabaseGone, NoServiceRow } trouble;
+    bool windowStays;
+    const char *reason; // how the reason begins; the settings file's path follows for the first
+};
+
+class StartUpFailureTest : public WindowTest, public ::testing::WithParamInterface<StartUpFailure> {};
+
+TEST_P(StartUpFailureTest, ReasonIsGivenBeforeTheBoxAndTheLogKeepsIt) {
+    const StartUpFailure &c = GetParam();
+    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = newStoreDb("hq")});
+    if (c.trouble == StartUpFailure::SettingsUnreadable)
+        gIniFile = dir.filePath("absent.ini");
+    else if (c.trouble == StartUpFailure::CommonDatabaseGone)
+        writeSettings(dir.filePath("gone/common.db"));
+    else
+        form = TfrmMAIN000({"CO", "009", "001"});
+    // What the program says and shows, in order.
+    BoxWatcher boxes;
+    QObject::connect(window.get(), &MainWindow::startUpFailed,
+                     [&boxes](const QString &reason) { boxes.texts << "reason: " + reason; });
+    showAndStart();
+
+    EXPECT_FALSE(form.servicesLoaded());
+    const QStringList reasons = boxes.texts.filter(QRegularExpression("^reason: "));
+    ASSERT_EQ(reasons.size(), 1) << boxes.texts.join(" | ").toStdString();
+    const QString expected = c.trouble == StartUpFailure::SettingsUnreadable
+                                 ? QString(c.reason) + dir.filePath("absent.ini")
+                                 : QString(c.reason);
+    EXPECT_TRUE(reasons[0].startsWith("reason: " + expected)) << reasons[0].toStdString();
+    if (c.trouble == StartUpFailure::CommonDatabaseGone) {
+        ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(boxes.texts[0], "reason: " + boxes.texts[1]) << "the reason comes before the box";
+        EXPECT_TRUE(logHasLine("^! <- \\[.*\\]  " + QRegularExpression::escape(expected)))
+            << log().toStdString();
+    }
+    EXPECT_EQ(window->isVisible(), c.windowStays);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, StartUpFailureTest,
+    ::testing::Values(StartUpFailure{"SettingsUnreadable", StartUpFailure::SettingsUnreadable, false,
+                                     "Cannot read the settings file "},
+                      StartUpFailure{"CommonDatabaseGone", StartUpFailure::CommonDatabaseGone, true,
+                                     "DataUCMN.CommonConnect - Failed to connect to database ["},
+                      StartUpFailure{"NoServiceRow", StartUpFailure::NoServiceRow, false,
+                                     "[MAIN000-Read_Services] NO Company/Branch Settings found : 009/001"}),
+    [](const ::testing::TestParamInfo<StartUpFailure> &info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, StopSignalWhileIdleDismissesTheBoxAndClosesTheWindow) {
+    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = newStoreDb("hq")});
+    showAndStart();
+    // Answers the box only if the stop did not: then the test fails instead of waiting forever.
+    BoxWatcher operatorAnswer;
+    QTimer::singleShot(0, [this] { window->stopAndClose(); });
+    uiHost().showMessage(MessageKind::Information, "waiting for the operator");
+
+    EXPECT_TRUE(operatorAnswer.texts.isEmpty()) << "the stop did not dismiss the box";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(cData->KorvaneCommon.isConnected());
+    EXPECT_FALSE(log().contains("Stopping Server")) << "an idle window closes as by Close";
+}
+
+TEST_F(WindowTest, StopSignalWhileRunningStopsTheLoopThenCloses) {
+    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = newStoreDb("hq")});
+    showAndStart();
+    bool stayedOpen = false;
+    form.setSleep([&](int) {
+        window->stopAndClose();
+        stayedOpen = window->isVisible();
+    });
+    qobject_cast<QPushButton *>(window->control("btnStart"))->click();
+
+    EXPECT_TRUE(stayedOpen) << "the loop owns the connections until it has ended";
+    const QStringList lines = log().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].endsWith("]  Stopping Server....")) << log().toStdString();
+    EXPECT_TRUE(lines.last().endsWith("]  Server Stopped")) << log().toStdString();
+    EXPECT_FALSE(form.isRunning());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(cData->KorvaneCommon.isConnected());
+}
+
+// A stop while start-up works lets it finish (it is opening the connections a close shuts), then
+// closes the window instead of starting the AUTO run.
+TEST_F(WindowTest, StopSignalDuringStartUpClosesTheWindowOnceStartUpHasEnded) {
+    addService({.co = "001", .branch = "002", .storeDb = newStoreDb("store"), .hqDb = newStoreDb("hq")});
+    form = TfrmMAIN000({"CO", "001", "002", "AUTO"});
+    form.setPassLimit(1);
+    form.setSleep([](int) {});
+    bool finished = false;
+    QObject::connect(window.get(), &MainWindow::startUpFinished, [&finished] { finished = true; });
+    window->show();
+    // Queued after start-up: it runs when start-up's first log line lets events through.
+    QTimer::singleShot(0, [this] { window->stopAndClose(); });
+    for (int i = 0; i < 600 && !finished; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(form.servicesLoaded()) << log().toStdString();
+    EXPECT_FALSE(log().contains("Starting Server")) << log().toStdString();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(cData->KorvaneCommon.isConnected());
 }
 
 } // namespace

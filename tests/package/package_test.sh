@@ -61,6 +61,18 @@ for schema in sqlite/common.sql sqlite/korvane.sql sqlserver/common.sql sqlserve
 done
 [ -f "$ROOT/lib/systemd/system/morvelintaxis.service" ] || fail "systemd unit missing"
 gzip -t "$ROOT/usr/share/man/man1/morvelintaxis.1.gz" || fail "manual page is not gzip"
+# Debian's conventions: the copyright file in the machine-readable format, and the changelog
+# compressed, its latest entry the package's version.
+DOC="$ROOT/usr/share/doc/korvane"
+head -n 1 "$DOC/copyright" 2>/dev/null | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "usr/share/doc/korvane/copyright is missing or not in the machine-readable format"
+if gzip -dc "$DOC/changelog.gz" >"$SCRATCH/changelog" 2>/dev/null; then
+    logged=$(dpkg-parsechangelog -l "$SCRATCH/changelog" -S Version 2>&1) || true
+    [ "$logged" = "$(dpkg-deb -f "$DEB" Version)" ] ||
+        fail "the changelog's latest version ($logged) is not the package's ($(dpkg-deb -f "$DEB" Version))"
+else
+    fail "usr/share/doc/korvane/changelog.gz is missing or not gzip"
+fi
 # The settings file holds a password: not readable by all.
 dpkg-deb -c "$DEB" >"$SCRATCH/contents"
 grep -q '^-rw-r----- root/root .* \./etc/korvane/Korvane\.ini$' "$SCRATCH/contents" ||
@@ -102,6 +114,19 @@ warnings=$(say "$page" | groff -man -ww -z 2>&1) || true
 [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
 
 # --- the example settings file -----------------------------------------------------------------
+# Every setting README's example shows is in the packaged file, with a comment line right above it.
+EXAMPLE="$ROOT/etc/korvane/Korvane.ini"
+keys=$(sed -n '/^```ini$/,/^```$/p' "$SOURCE/README.md" | sed -n 's/^\([A-Za-z][A-Za-z]*\)=.*/\1/p')
+[ -n "$keys" ] || fail "README shows no settings in an ini block"
+for key in $keys; do
+    above=$(awk -v key="$key" 'index($0, key "=") == 1 { print previous; found = 1; exit } { previous = $0 }
+        END { if (!found) print "(absent)" }' "$EXAMPLE")
+    case "$above" in
+    ";"*) ;;
+    "(absent)") fail "the example settings file lacks $key, which README documents" ;;
+    *) fail "the example settings file has no comment line above $key" ;;
+    esac
+done
 # Read by the packaged program as shipped, but with its host on a closed local port: the error
 # names the database it read and the driver ODBC loaded, and never the password.
 sed 's/^Host=.*/Host=127.0.0.1,1/' "$ROOT/etc/korvane/Korvane.ini" >"$SCRATCH/example.ini"

@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// The built service binary run as a process, with no settings file from the environment and no
-// display.
+// The built service binary run as a process, with no settings file from the environment, no
+// display and no session's run-time folder (as under su or a service manager).
 struct ServiceRun {
     int status = -1; // exit status; -1 when it crashed or was killed
     QString out;
@@ -23,6 +23,7 @@ inline ServiceRun runService(const QStringList &arguments, int timeoutMs = 60000
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("KORVANE_INI"));
     env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(env);
     process.start();
     ServiceRun r;

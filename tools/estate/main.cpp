@@ -18,6 +18,17 @@ const char *const kUsage =
     "usage: korvane-estate create DIR [--stores N] [--members M] [--interval S] [--listed-stores L]\n"
     "                             [--scenario demo|bench-WORK [--count C]] [--schema DIR]\n"
     "       korvane-estate report DIR [--member VIPNo]...\n"
+    "create makes the settings file Korvane.ini, common.db, hq.db and store01.db ... storeNN.db in DIR:\n"
+    "  --stores N      stores, each with a database and a service row (default 3)\n"
+    "  --members M     members seeded per store, in its own database and at head office (default 5)\n"
+    "  --interval S    seconds the service pauses after each store: the rows' RunInterval0 (default 1;\n"
+    "                  0 makes the service pause 10 s)\n"
+    "  --scenario demo pending work of every kind in both queues, the stores one reference change\n"
+    "                  behind head office\n"
+    "  --schema DIR    the folder of common.sql and korvane.sql (default: the installed one, else the\n"
+    "                  source tree's)\n"
+    "report prints what each database holds and its triggers by type and status (status:count);\n"
+    "--member lists the databases that hold that member.\n"
     "Benchmark workloads (--scenario), all for store 1, C triggers (default 1):\n"
     "  bench-card-types       C card-type downloads (GSMVCT) queued at head office\n"
     "  bench-member-download  C member downloads (VIPVMX) at head office, the members of store 2 in turn\n"
@@ -99,8 +110,12 @@ int main(int argc, char *argv[]) {
                 : options.bench != estate::Bench::None
                     ? u", %1 x%2 queued"_s.arg(estate::benchName(options.bench)).arg(options.count)
                     : QString();
-            std::printf("Created %s: %s (%d stores, %d members each%s)\n", qPrintable(dir),
-                        qPrintable(files.join(u", "_s)), options.stores, options.members, qPrintable(queued));
+            const auto counted = [](int n, const QString &noun) {
+                return u"%1 %2%3"_s.arg(n).arg(noun, n == 1 ? QString() : u"s"_s);
+            };
+            std::printf("Created %s: %s (%s, %s each%s)\n", qPrintable(dir), qPrintable(files.join(u", "_s)),
+                        qPrintable(counted(options.stores, u"store"_s)),
+                        qPrintable(counted(options.members, u"member"_s)), qPrintable(queued));
             return 0;
         }
         if (command == u"report"_s) {

@@ -6,10 +6,17 @@
 #include <QElapsedTimer>
 #include <QString>
 
-// Headless host: every activity-log line goes to stdout and, when set, is appended to a log file;
-// a dialog or message box becomes an error line carrying all its fields. Nothing ever waits.
+#include <cstdio>
+
+// Headless host: every activity-log line goes to the lines stream and, when set, is appended to a
+// log file; a dialog or message box becomes an error line carrying all its fields. Nothing ever
+// waits.
 class ConsoleHost : public UiHost {
 public:
+    // lines: stdout for the service, whose output is its log; stderr for a command whose stdout
+    // carries only what was asked of it.
+    explicit ConsoleHost(std::FILE *lines = stdout) : m_lines(lines) {}
+
     // logFile may be empty. Returns false when the log file cannot be opened for appending.
     bool setLogFile(const QString &logFile);
 
@@ -28,6 +35,7 @@ public:
 
 private:
     static constexpr qint64 kEventsEveryMs = 10;
+    std::FILE *m_lines;
     ActivityLogFile m_log;
     QElapsedTimer m_sinceEvents; // since events were last looked for
 };

@@ -140,7 +140,8 @@ bool choose(const CommandLine &options, std::vector<RowFailed> &rows) {
 } // namespace
 
 int runFailedTriggers(const CommandLine &options) {
-    ConsoleHost host;
+    // The progress of the command is on stderr: stdout holds only the listing, for a pipe.
+    ConsoleHost host(stderr);
     if (!host.setLogFile(options.logFile)) {
         printLine(stderr, QStringLiteral("morvelintaxis: Cannot open the log file ") + options.logFile);
         return 1;

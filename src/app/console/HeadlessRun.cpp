@@ -1,6 +1,5 @@
 #include "app/console/HeadlessRun.h"
 
-#include "app/DisplayText.h"
 #include "app/MAIN000.h"
 #include "app/ProgramOutput.h"
 #include "app/ServiceScope.h"
@@ -14,10 +13,6 @@
 #include <exception>
 
 namespace {
-
-void printError(const QString &text) {
-    writeText(stderr, QStringLiteral("morvelintaxis: ") + crAsLineBreaks(text) + QLatin1Char('\n'));
-}
 
 QString describeDatabase(const QString &connector, const QString &host, const QString &database) {
     return QStringList{connector, host, database}.join(QLatin1Char(' ')).simplified();
@@ -50,7 +45,7 @@ void listServices(const TfrmMAIN000 &form) {
 int runHeadless(const CommandLine &options) {
     ConsoleHost host;
     if (!host.setLogFile(options.logFile)) {
-        printError(QStringLiteral("Cannot open the log file ") + options.logFile);
+        writeFailure(QStringLiteral("Cannot open the log file ") + options.logFile);
         return 1;
     }
     ServiceScope scope(host);
@@ -69,7 +64,7 @@ int runHeadless(const CommandLine &options) {
     try {
         form.FormShow();
         if (!form.servicesLoaded()) {
-            printError(form.startupFailure());
+            writeFailure(form.startupFailure());
             status = 1;
         } else {
             listServices(form);
@@ -78,7 +73,7 @@ int runHeadless(const CommandLine &options) {
                 form.btnStartClick();
         }
     } catch (const std::exception &e) {
-        printError(QString::fromUtf8(e.what()));
+        writeFailure(QString::fromUtf8(e.what()));
         status = loopStarted ? 2 : 1;
     }
 

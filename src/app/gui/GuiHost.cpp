@@ -13,6 +13,12 @@ void GuiHost::showErrorDialog(const ErrorDialogContent &content) {
     if (m_ending)
         return;
     CMN001Dialog dialog(content, &m_window);
+    if (m_onBox) {
+        dialog.show();
+        m_onBox(dialog, errorDialogLine(content));
+        dialog.hide();
+        return;
+    }
     if (dialog.exec() == CMN001Dialog::ExitApplication) {
         m_ending = true;
         m_window.close();
@@ -27,6 +33,12 @@ void GuiHost::showMessage(MessageKind kind, const QString &text) {
     static const char *const captions[] = {"Error", "Warning", "Information"};
     const int k = static_cast<int>(kind);
     QMessageBox box(icons[k], QLatin1String(captions[k]), crAsLineBreaks(text), QMessageBox::Ok, &m_window);
+    if (m_onBox) {
+        box.show();
+        m_onBox(box, text);
+        box.hide();
+        return;
+    }
     box.exec();
 }
 

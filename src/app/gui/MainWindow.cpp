@@ -2,14 +2,18 @@
 
 #include "app/MAIN000.h"
 #include "base/CloseRequest.h"
+#include "base/SysServerUtils.h"
 #include "base/UiHost.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -160,10 +164,23 @@ void MainWindow::runGuarded(const std::function<void()> &work) {
     try {
         work();
     } catch (const std::exception &e) {
-        uiHost().showMessage(MessageKind::Error, QString::fromUtf8(e.what()));
-        if (gCloseRequested)
-            close();
+        showError(QString::fromUtf8(e.what()));
     }
+}
+
+void MainWindow::showError(const QString &text) {
+    syss_WriteMemo(text, lmtError, ldIn);
+    uiHost().showMessage(MessageKind::Error, text);
+    if (gCloseRequested)
+        close();
+}
+
+void MainWindow::stopAndClose() {
+    if (m_form.isRunning())
+        m_form.btnStopClick();
+    if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        box->reject();
+    close();
 }
 
 void MainWindow::showEvent(QShowEvent *event) {
@@ -178,14 +195,44 @@ void MainWindow::showEvent(QShowEvent *event) {
 }
 
 void MainWindow::startUp() {
-    runGuarded([this] { m_form.FormShow(); });
-    // The window becomes the active form right after it is shown; no other form of the program
-    // can take the focus from it, so this is the only activation.
-    runGuarded([this] { m_form.FormActivate(); });
+    // Closed before its start-up came round: there is nothing to start.
+    if (!isVisible()) {
+        emit startUpFinished();
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> startingUp(m_startingUp, true);
+        QString error;
+        try {
+            m_form.FormShow();
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        if (!m_form.servicesLoaded()) {
+            const QString reason = error.isEmpty() ? m_form.startupFailure() : error;
+            if (!reason.isEmpty())
+                emit startUpFailed(reason);
+        }
+        if (!error.isEmpty())
+            showError(error);
+    }
+    if (m_closeAfterStartUp) {
+        m_closeAfterStartUp = false;
+        close();
+    } else {
+        // The window becomes the active form right after it is shown; no other form of the
+        // program can take the focus from it, so this is the only activation.
+        runGuarded([this] { m_form.FormActivate(); });
+    }
     emit startUpFinished();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    if (m_startingUp) {
+        m_closeAfterStartUp = true;
+        event->ignore();
+        return;
+    }
     if (m_form.isRunning()) {
         // The loop is using the connections: it ends at its next safe point and closes then.
         m_form.requestClose();

@@ -27,7 +27,14 @@ public:
     // Runs work; an error it raises is shown in an error box, as the application's last resort.
     void runGuarded(const std::function<void()> &work);
 
+    // A stop signal: a running loop stops as by Stop, a box waiting for the operator is dismissed,
+    // and the window closes as by Close (once the loop has ended, or start-up has).
+    void stopAndClose();
+
 signals:
+    // Start-up did not load the service list, for this reason; sent before the error box, if
+    // any, waits for the operator.
+    void startUpFailed(const QString &reason);
     // Start-up (and an automatic run) has ended.
     void startUpFinished();
 
@@ -37,6 +44,9 @@ protected:
 
 private:
     void startUp();
+    // The error also goes to the activity log, so that the window still shows why once the box
+    // is gone.
+    void showError(const QString &text);
 
     TfrmMAIN000 &m_form;
     QPlainTextEdit *m_memNotes = nullptr;
@@ -44,4 +54,8 @@ private:
     static constexpr int kPanels = 4;
     QLabel *m_panels[kPanels] = {};
     bool m_shown = false;
+    // While start-up works, a close waits for it to end: it is opening the connections a close
+    // shuts.
+    bool m_startingUp = false;
+    bool m_closeAfterStartUp = false;
 };
