@@ -97,5 +97,6 @@ QString commandLineHelp() {
         "closes as by Close, at once when idle. A second one ends the program at once.\n"
         "\n"
         "Exit status: 0 normal end, 1 start-up failed (the reason on stderr), 2 an error ended the\n"
-        "service loop (or a box ended a --screenshot run).\n");
+        "service loop (or a box ended a --screenshot run), 3 the common database could not be\n"
+        "connected to at start-up (headless).\n");
 }

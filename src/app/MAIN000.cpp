@@ -71,6 +71,7 @@ void TfrmMAIN000::FormShow() {
 bool TfrmMAIN000::Open_Common() {
     m_servicesLoaded = false;
     m_startupFailure.clear();
+    m_commonUnreachable = false;
 
     // Dates, times and numbers are formatted by the program itself ("yyyy/MM/dd", "HH:mm:ss",
     // "." decimals), whatever the machine's locale says, so there is no locale to set here.
@@ -108,7 +109,15 @@ bool TfrmMAIN000::Open_Common() {
         return false;
     }
 
-    if (!cData->ConnectDB_Common()) {
+    bool connected = false;
+    try {
+        connected = cData->ConnectDB_Common();
+    } catch (const DbError &) {
+        m_commonUnreachable = true;
+        throw;
+    }
+    if (!connected) {
+        m_commonUnreachable = true;
         m_startupFailure =
             QStringLiteral("Not connected to the common database [") + gCmnDBName + QLatin1Char(']');
         sfg_SetCursor(QStringLiteral("RESET"));

@@ -70,6 +70,9 @@ public:
     bool servicesLoaded() const { return m_servicesLoaded; }
     // Why start-up stopped, for a caller that has no window to show it; empty after success.
     const QString &startupFailure() const { return m_startupFailure; }
+    // True when start-up failed because the common database could not be connected to: a server
+    // that is down may be up a moment later, unlike a settings file that cannot be read.
+    bool commonUnreachable() const { return m_commonUnreachable; }
     bool isRunning() const { return m_running; }
 
     // After this many passes the loop ends without the pause after the last row; -1: no limit,
@@ -96,6 +99,7 @@ private:
     int m_passLimit = -1;
     int m_passesDone = 0;
     QString m_startupFailure;
+    bool m_commonUnreachable = false;
     std::function<void(int)> m_sleep;
     PassMetrics m_metrics;
     QEventLoop *m_pauseLoop = nullptr; // the pause being waited, if any

@@ -114,12 +114,14 @@ TEST_F(HeadlessBinaryTest, ConfigurationCheckListsTheServicesAndExitsZero) {
     EXPECT_EQ(estate::scalar(commonDb, "SELECT Version FROM vcVersions").toString(), sm_Version());
 }
 
-TEST_F(HeadlessBinaryTest, StartUpFailuresExitOneWithTheReasonOnStderr) {
+TEST_F(HeadlessBinaryTest, StartUpFailuresExitWithTheReasonOnStderr) {
     addService({.co = "001", .branch = "002", .storeDb = "store1.db", .hqDb = "hq.db"});
 
+    // A common database that cannot be connected to has a status of its own: the service manager
+    // tries again later.
     writeSettings(dir.filePath("absent/common.db"));
     Run r = run(headless({"--passes", "0"}));
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 3);
     EXPECT_TRUE(r.err.contains("DataUCMN.CommonConnect - Failed to connect to database ["))
         << r.err.toStdString();
     writeSettings(commonDb);

@@ -133,7 +133,7 @@ sed 's/^Host=.*/Host=127.0.0.1,1/' "$ROOT/etc/korvane/Korvane.ini" >"$SCRATCH/ex
 status=0
 "$ROOT/usr/bin/morvelintaxis" --headless --ini "$SCRATCH/example.ini" --home "$SCRATCH" --passes 0 \
     >"$SCRATCH/example.out" 2>"$SCRATCH/example.err" || status=$?
-[ "$status" -eq 1 ] || fail "the example settings, no server: exit $status, expected 1"
+[ "$status" -eq 3 ] || fail "the example settings, no server: exit $status, expected 3"
 grep -q 'Failed to connect to database \[KorvaneCommon\]' "$SCRATCH/example.err" ||
     fail "the example's DBName was not read: $(cat "$SCRATCH/example.err")"
 grep -q '\[FreeTDS\]' "$SCRATCH/example.err" ||

@@ -14,6 +14,10 @@
 
 namespace {
 
+// Its own status, so that a service manager retries a common database that is not up yet and
+// still gives up on a settings file that cannot be read (1).
+constexpr int kExitCommonUnreachable = 3;
+
 QString describeDatabase(const QString &connector, const QString &host, const QString &database) {
     return QStringList{connector, host, database}.join(QLatin1Char(' ')).simplified();
 }
@@ -65,7 +69,7 @@ int runHeadless(const CommandLine &options) {
         form.FormShow();
         if (!form.servicesLoaded()) {
             writeFailure(form.startupFailure());
-            status = 1;
+            status = form.commonUnreachable() ? kExitCommonUnreachable : 1;
         } else {
             listServices(form);
             loopStarted = !stopSignalled;
@@ -74,7 +78,7 @@ int runHeadless(const CommandLine &options) {
         }
     } catch (const std::exception &e) {
         writeFailure(QString::fromUtf8(e.what()));
-        status = loopStarted ? 2 : 1;
+        status = loopStarted ? 2 : form.commonUnreachable() ? kExitCommonUnreachable : 1;
     }
 
     form.FormClose();
