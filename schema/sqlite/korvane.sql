@@ -224,6 +224,8 @@ CREATE TABLE SVRTrig (
 CREATE INDEX IX_SVRTrig_CO_Branch_Status ON SVRTrig (CO, Branch, Status);
 -- A store's upload looks its fan-out up by SAPKey before writing it, so that a run again writes none.
 CREATE INDEX IX_SVRTrig_SAPKey ON SVRTrig (SAPKey);
+-- The purge of old processed triggers seeks its rows by status and processing date.
+CREATE INDEX IX_SVRTrig_Purge ON SVRTrig (CO, Branch, Status, ProcessDate);
 
 -- Loyalty stores, copied from head office. The fan-out reads it.
 CREATE TABLE POSVIPStores (

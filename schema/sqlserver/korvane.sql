@@ -251,6 +251,9 @@ GO
 -- A store's upload looks its fan-out up by SAPKey before writing it, so that a run again writes none.
 CREATE INDEX [IX_SVRTrig_SAPKey] ON [dbo].[SVRTrig] ([SAPKey]);
 GO
+-- The purge of old processed triggers seeks its rows by status and processing date.
+CREATE INDEX [IX_SVRTrig_Purge] ON [dbo].[SVRTrig] ([CO], [Branch], [Status], [ProcessDate]);
+GO
 
 -- Loyalty stores, copied from head office. The fan-out reads it.
 CREATE TABLE [dbo].[POSVIPStores] (

@@ -16,7 +16,9 @@ CommandLine parseCommandLine(const QStringList &arguments) {
     const QCommandLineOption failed(QStringLiteral("failed"));
     const QCommandLineOption retry(QStringLiteral("retry"));
     const QCommandLineOption retryAll(QStringLiteral("retry-all"));
-    parser.addOptions({ini, home, headless, passes, log, screenshot, help, version, failed, retry, retryAll});
+    const QCommandLineOption purge(QStringLiteral("purge"), QString(), QStringLiteral("DAYS"));
+    parser.addOptions(
+        {ini, home, headless, passes, log, screenshot, help, version, failed, retry, retryAll, purge});
 
     CommandLine result;
     if (!parser.parse(arguments)) {
@@ -41,8 +43,15 @@ CommandLine parseCommandLine(const QStringList &arguments) {
             result.error =
                 QStringLiteral("--retry needs the IDs of the triggers to retry, as --failed lists them");
     }
-    if (int(result.listFailed) + int(parser.isSet(retry)) + int(result.retryAll) > 1)
-        result.error = QStringLiteral("--failed, --retry and --retry-all cannot be combined");
+    if (parser.isSet(purge)) {
+        bool ok = false;
+        result.purgeDays = parser.value(purge).toInt(&ok);
+        if (!ok || result.purgeDays < 0)
+            result.error = QStringLiteral("--purge needs a whole number of days of 0 or more, not \"%1\"")
+                               .arg(parser.value(purge));
+    }
+    if (int(result.listFailed) + int(parser.isSet(retry)) + int(result.retryAll) + int(parser.isSet(purge)) > 1)
+        result.error = QStringLiteral("--failed, --retry, --retry-all and --purge cannot be combined");
     if (parser.isSet(passes)) {
         bool ok = false;
         result.passes = parser.value(passes).toInt(&ok);
@@ -82,6 +91,9 @@ QString commandLineHelp() {
         "                     head-office:RecID or store:RecID, or a RecID that only one of them has) and "
         "exit\n"
         "  --retry-all        put every failed trigger of the selected rows back to \"0\" and exit\n"
+        "  --purge DAYS       delete the selected rows' processed (\"9\", \"5\") triggers whose ProcessDate is\n"
+        "                     more than DAYS days before the server's date from the store and head-office\n"
+        "                     databases, print how many went from each, and exit\n"
         "  --help             show this text\n"
         "  --version          print the program version\n"
         "\n"
@@ -91,7 +103,7 @@ QString commandLineHelp() {
         "  (none)                     every service row of this program\n"
         "  AUTO starts the loop when the window opens; without it the operator presses Start.\n"
         "\n"
-        "--failed, --retry and --retry-all write their log lines to stderr (and to --log FILE).\n"
+        "--failed, --retry, --retry-all and --purge write their log lines to stderr (and to --log FILE).\n"
         "\n"
         "SIGINT and SIGTERM act as Stop (headless: they also end the pause at once); the window then\n"
         "closes as by Close, at once when idle. A second one ends the program at once.\n"

@@ -8,6 +8,7 @@
 //                 [--screenshot FILE] [CO co branch [AUTO] | CAT category [AUTO]]
 //   morvelintaxis [--ini FILE] [--home DIR] --failed [CO co branch | CAT category]
 //   morvelintaxis [--ini FILE] [--home DIR] (--retry ID... | --retry-all) [CO co branch | CAT category]
+//   morvelintaxis [--ini FILE] [--home DIR] --purge DAYS [CO co branch | CAT category]
 struct CommandLine {
     QString iniFile;
     QString homeDir;
@@ -20,6 +21,7 @@ struct CommandLine {
     bool listFailed = false;
     bool retryAll = false;
     QStringList retryIds; // the words after --retry up to CO or CAT
+    int purgeDays = -1;   // --purge DAYS; -1: not asked
     // The positional words, untouched (a leading blank stays).
     QStringList words;
     // Why the command line was refused; empty when it was understood.

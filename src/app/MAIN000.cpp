@@ -1,6 +1,8 @@
 #include "app/MAIN000.h"
 
 #include "base/CloseRequest.h"
+#include "base/MachineClock.h"
+#include "base/SysGlobals.h"
 #include "base/SysServerUtils.h"
 #include "base/UiHost.h"
 #include "common/SysFuncGlobal.h"
@@ -20,6 +22,7 @@
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysQueueCounters.h"
+#include "queue/SysTrigPurge.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -453,6 +456,7 @@ bool TfrmMAIN000::Process_Company() {
             sicssVIP_HQ_Triggers();
             if (!gCloseRequested)
                 sicssVIP_LOCAL_Triggers();
+            sicssVIP_PurgeOldTriggers(gPurgeAfterDays, gMachineClock ? gMachineClock() : machineNow());
             reportRow(rowTime.elapsed());
         }
     }

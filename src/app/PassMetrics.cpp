@@ -30,6 +30,10 @@ const Metric kQueueMetrics[] = {
      &TQueueCounters::noJob},
     {"korvane_queue_backlog", "Triggers still pending (0) after the last pass; -1 when unknown.",
      &TQueueCounters::backlog},
+    {"korvane_triggers_purged",
+     "Old processed (9 and 5) triggers of the service row the last pass deleted from the queue's "
+     "database.",
+     &TQueueCounters::purged},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/WindowModule.h"
 #include "app/console/FailedTriggers.h"
 #include "app/console/HeadlessRun.h"
+#include "app/console/PurgeTriggers.h"
 #include "common/SysFuncGlobal.h"
 #include "common/SysMachine.h"
 #include "db/SysSettings.h"
@@ -33,6 +34,10 @@ int main(int argc, char **argv) {
     if (options.listFailed || options.retryAll || !options.retryIds.isEmpty()) {
         QCoreApplication app(argc, argv);
         return runFailedTriggers(options);
+    }
+    if (options.purgeDays >= 0) {
+        QCoreApplication app(argc, argv);
+        return runPurgeTriggers(options);
     }
     if (options.headless) {
         QCoreApplication app(argc, argv);

@@ -60,15 +60,17 @@ bool sfg_ReadSysReg() {
     for (const Key &k : keys)
         *k.global =
             ini.value(QLatin1String(k.section), QLatin1String(k.key), QString::fromLatin1(k.fallback));
-    // Driver waits in whole seconds; a value that is not one keeps its default.
-    const auto seconds = [&ini](const char *key, int fallback) {
+    // Driver waits in whole seconds, the purge age in whole days; a value that is not one keeps its
+    // default.
+    const auto wholeNumber = [&ini](const char *key, int fallback) {
         bool ok = false;
         const int value = ini.value(QStringLiteral("Service"), QLatin1String(key), QString()).toInt(&ok);
         return ok && value >= 0 ? value : fallback;
     };
-    gLoginTimeout = seconds("LoginTimeout", 30);
-    gQueryTimeout = seconds("QueryTimeout", 300);
-    gBusyTimeout = seconds("BusyTimeout", 10);
+    gLoginTimeout = wholeNumber("LoginTimeout", 30);
+    gQueryTimeout = wholeNumber("QueryTimeout", 300);
+    gBusyTimeout = wholeNumber("BusyTimeout", 10);
+    gPurgeAfterDays = wholeNumber("PurgeAfterDays", 0);
     gEmbeddedBaseDir = QFileInfo(path).absolutePath();
     return true;
 }

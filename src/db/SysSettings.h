@@ -18,7 +18,11 @@ inline QString gFixIP;
 // writes none.
 inline QString gMetricsFile;
 
+// [Service] PurgeAfterDays: triggers processed ("9", "5") more than this many days before the
+// server's date are deleted; 0 (the default) keeps them all.
+inline int gPurgeAfterDays = 0;
+
 // Reads the settings file into the globals above (and gCO, gBranch, the ODBC driver name, the
-// drivers' waits of [Service] LoginTimeout, QueryTimeout and BusyTimeout, and the embedded
-// engine's base folder). False when the file is not there.
+// drivers' waits of [Service] LoginTimeout, QueryTimeout and BusyTimeout, PurgeAfterDays, and the
+// embedded engine's base folder). False when the file is not there.
 bool sfg_ReadSysReg();

@@ -24,13 +24,14 @@ void countPending(Query &q, const QStringList &where, TQueueCounters &counters, 
 }
 
 QString queueFigures(const QString &name, const TQueueCounters &c) {
-    return QStringLiteral("%1 taken %2, 9: %3, 2: %4, 5: %5, backlog %6")
+    return QStringLiteral("%1 taken %2, 9: %3, 2: %4, 5: %5, backlog %6, purged %7")
         .arg(name)
         .arg(c.taken)
         .arg(c.processed)
         .arg(c.failed)
         .arg(c.noJob)
-        .arg(c.backlog < 0 ? QStringLiteral("?") : QString::number(c.backlog));
+        .arg(c.backlog < 0 ? QStringLiteral("?") : QString::number(c.backlog))
+        .arg(c.purged);
 }
 
 } // namespace

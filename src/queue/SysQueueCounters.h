@@ -11,6 +11,7 @@ struct TQueueCounters {
     qint64 failed = 0;    // marked "2"
     qint64 noJob = 0;     // marked "5"
     qint64 backlog = -1;  // still "0" after the pass; -1 when it could not be counted
+    qint64 purged = 0;    // old processed rows of the row deleted from the queue's database
 
     // Adds one trigger whose status was written.
     void count(const QString &xStatus);
@@ -27,5 +28,5 @@ void sicssVIP_ResetCounters();
 void sicssVIP_CountBacklog(const QString &xCO, const QString &xBranch);
 
 // One line for both queues, e.g. "Summary 01/003 : head office taken 3, 9: 2, 2: 1, 5: 0,
-// backlog 0 | store taken 1, 9: 1, 2: 0, 5: 0, backlog 0 | 0.4 s".
+// backlog 0, purged 0 | store taken 1, 9: 1, 2: 0, 5: 0, backlog 0, purged 0 | 0.4 s".
 QString sicssVIP_SummaryLine(const QString &xCO, const QString &xBranch, qint64 elapsedMs);
