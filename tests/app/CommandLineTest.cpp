@@ -27,11 +27,18 @@ TEST(CommandLine, DefaultsAndRefusals) {
     EXPECT_TRUE(plain.iniFile.isEmpty());
 
     for (const QStringList &bad : {QStringList{"m", "--passes", "-1"}, QStringList{"m", "--passes", "two"},
-                                   QStringList{"m", "--bogus"}, QStringList{"m", "--ini"}}) {
+                                   QStringList{"m", "--bogus"}, QStringList{"m", "--ini"},
+                                   QStringList{"m", "--purge"}, QStringList{"m", "--purge", "-3"},
+                                   QStringList{"m", "--purge", "30", "--failed"}}) {
         SCOPED_TRACE(bad.join(' ').toStdString());
         EXPECT_FALSE(parseCommandLine(bad).error.isEmpty());
     }
     EXPECT_EQ(parseCommandLine({"m", "--passes", "0"}).passes, 0);
+    EXPECT_EQ(plain.purgeDays, -1);
+    const CommandLine purge = parseCommandLine({"m", "--purge", "30", "CO", "01", "001"});
+    EXPECT_TRUE(purge.error.isEmpty()) << purge.error.toStdString();
+    EXPECT_EQ(purge.purgeDays, 30);
+    EXPECT_EQ(purge.words, QStringList({"CO", "01", "001"}));
 }
 
 TEST(CommandLine, HelpNamesEveryOptionAndWord) {
@@ -40,7 +47,7 @@ TEST(CommandLine, HelpNamesEveryOptionAndWord) {
     const QString help = commandLineHelp();
     for (const char *word :
          {"--ini FILE", "--home DIR", "--headless", "--passes N", "--log FILE", "--screenshot FILE", "--help",
-          "--version", "CO company branch [AUTO]", "CAT category [AUTO]", "Exit status"})
+          "--version", "--purge DAYS", "CO company branch [AUTO]", "CAT category [AUTO]", "Exit status"})
         EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
 }
 

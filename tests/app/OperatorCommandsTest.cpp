@@ -153,6 +153,42 @@ TEST_P(OperatorCommandsBackendTest, FailedTriggerIsListedRetriedAndThenProcessed
     }
 }
 
+TEST_P(OperatorCommandsBackendTest, PurgeDeletesTheRowsOldProcessedTriggersAndSaysHowMany) {
+    // Dates far from any clock, so that the test does not depend on the server's date.
+    const auto add = [](const QString &db, const QString &branch, const QString &status, const QString &date,
+                        int times) {
+        for (int i = 0; i < times; ++i)
+            estate::Database(db).exec(u"INSERT INTO SVRTrig (Status, CO, Branch, TxTp, Text1, ProcessDate) "
+                                      u"VALUES (?, '01', ?, 'NOTE', 'purge test', ?)"_s,
+                                      {status, branch, date});
+    };
+    add(store, u"001"_s, u"9"_s, u"2000/01/01"_s, 3);
+    add(store, u"001"_s, u"2"_s, u"2000/01/01"_s, 1);
+    add(store, u"001"_s, u"5"_s, u"2999/12/31"_s, 1);
+    add(hq, u"001"_s, u"5"_s, u"2000/01/01"_s, 2);
+    add(hq, u"002"_s, u"9"_s, u"2000/01/01"_s, 4);
+    const auto left = [](const QString &db) {
+        return scalar(db, u"SELECT COUNT(*) FROM SVRTrig WHERE Text1 = 'purge test'"_s).toLongLong();
+    };
+
+    const ServiceRun purged = run(QStringList{u"--purge"_s, u"30"_s} + row1);
+    EXPECT_EQ(purged.status, 0) << purged.err.toStdString();
+    EXPECT_EQ(purged.out, u"Service 01/001 store : 3 purged\nService 01/001 head office : 2 purged\n"_s);
+    EXPECT_TRUE(purged.err.contains(u"]  Connected to Common DB"_s)) << purged.err.toStdString();
+    EXPECT_EQ(left(store), 2) << "the failed and the recent trigger stay";
+    EXPECT_EQ(left(hq), 4) << "the other store's triggers stay";
+
+    // A store database out of reach: head office is still purged, and the status says so.
+    estate::Database(QDir(estateDir).filePath(estate::kCommonFile))
+        .exec(u"UPDATE vcServicesIC SET LocDBDBase = ? WHERE Branch = '001'"_s,
+              {endpoint ? u"nosuchdb"_s : tmp.filePath(u"no/such/folder/store.db"_s)});
+    add(hq, u"001"_s, u"9"_s, u"2000/01/01"_s, 1);
+    const ServiceRun unreachable = run(QStringList{u"--purge"_s, u"30"_s} + row1);
+    EXPECT_EQ(unreachable.status, 2) << unreachable.err.toStdString();
+    EXPECT_EQ(unreachable.out, u"Service 01/001 head office : 1 purged\n"_s);
+    EXPECT_TRUE(unreachable.err.contains(u"Service 01/001 store: "_s)) << unreachable.err.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OperatorCommandsBackendTest,
                          ::testing::Values(EstateBackend::Embedded, EstateBackend::Wire), backendName);
 
@@ -208,7 +244,8 @@ TEST_F(OperatorCommandsTest, MetricsFileCountsWhatThePassDid) {
     EXPECT_TRUE(text.contains(u"# TYPE korvane_row_duration_seconds gauge\n"_s));
     EXPECT_TRUE(
         QRegularExpression(u"\\] +Summary 01/001 : head office taken \\d+, 9: \\d+, 2: \\d+, 5: \\d+, "
-                           u"backlog \\d+ \\| store taken \\d+, 9: \\d+, 2: \\d+, 5: 1, backlog \\d+ \\| "
+                           u"backlog \\d+, purged 0 \\| store taken \\d+, 9: \\d+, 2: \\d+, 5: 1, backlog \\d+, "
+                           u"purged 0 \\| "
                            u"[0-9.]+ s"_s)
             .match(pass.out)
             .hasMatch())

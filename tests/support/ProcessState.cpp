@@ -20,6 +20,7 @@
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysICSSVIPJobTable.h"
 #include "queue/SysSvrTrig.h"
+#include "queue/SysTrigPurge.h"
 #include "queue/SysTrigRecords.h"
 
 void resetProcessState() {
@@ -50,6 +51,8 @@ void resetProcessState() {
     gLoginTimeout = 30;
     gQueryTimeout = 300;
     gBusyTimeout = 10;
+    gPurgeAfterDays = 0;
+    sicssVIP_LastPurge.clear();
     gEmbeddedClock = nullptr;
     sfg_ForgetServerDate();
 
