@@ -1,3 +1,5 @@
+#include "base/SysGlobals.h"
+#include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
 #include "jobs/RoadEstate.h"
 #include "queue/SysTrigPurge.h"
