@@ -191,8 +191,9 @@ TEST_P(TrigPurgeTest, PurgeRunsInWholeTransactionsOfFiveThousandAndResumesAfterA
         EXPECT_TRUE(next.ok()) << next.error.toStdString();
         EXPECT_EQ(next.purged, 12000);
         EXPECT_EQ(next.transactions, 3);
-        if (endpoint())
+        if (endpoint()) {
             EXPECT_EQ(transactionsSent(since), 3);
+        }
         EXPECT_EQ(tags(hq), (QStringList{u"pending"_s, u"failed"_s}));
     }
 }
