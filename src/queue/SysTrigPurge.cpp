@@ -3,9 +3,9 @@
 #include "base/CloseRequest.h"
 #include "base/SysServerUtils.h"
 #include "common/SysFuncGlobal.h"
-#include "db/BatchRunner.h"
 #include "db/DataUKRV.h"
 #include "db/RowClaim.h"
+#include "db/SqlErrorFile.h"
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPControl.h"
@@ -32,7 +32,6 @@ TPurgeResult sicssVIP_PurgeTriggers(Query &q, const QString &xCO, const QString 
     TPurgeResult result;
     Connection &connection = *q.connection();
     const QString where = purgeWhere(xCO, xBranch, xCutoff);
-    QString holder;
     for (;;) {
         qint64 rows = 0;
         qint64 lastRecID = 0;
@@ -53,13 +52,20 @@ TPurgeResult sicssVIP_PurgeTriggers(Query &q, const QString &xCO, const QString 
         if (rows == 0)
             return result;
         // The rows read above and no other: a row matches only once processed before the
-        // cutoff, which lies before today, so none can join them in between.
-        QString failure;
+        // cutoff, which is today at the latest, so none can join them in between. One statement
+        // outside any explicit transaction is its own transaction and its own request: all of
+        // it is done or none, and the queue's locks are held for that statement alone.
         const QString statement = QStringLiteral("DELETE FROM SVRTrig") + where +
                                   QStringLiteral(" AND [RecID] <= ") + QString::number(lastRecID);
-        if (!sfg_RunInTransaction(connection, holder, statement, errorFile, false, TStartFailure::Report,
-                                  &failure)) {
-            result.error = failure;
+        try {
+            connection.executeBatch(statement);
+        } catch (const DbError &e) {
+            result.error = e.message();
+            try {
+                sfg_SaveSQLErrorFile(errorFile, statement);
+            } catch (const DbError &fileError) {
+                syss_WriteMemo(fileError.message(), lmtError, ldNone);
+            }
             return result;
         }
         result.purged += rows;

@@ -26,10 +26,11 @@ struct TPurgeResult {
 
 // Deletes, through q's connection, the SVRTrig rows of xCO / xBranch whose Status is "9" or "5"
 // and whose ProcessDate ("yyyy/mm/dd") is set and before xCutoff. It reads the RecIDs of the
-// first kPurgeBatchRows such rows, then deletes those rows in one transaction sent as one request,
-// and goes on until a batch takes fewer. A failure ends it: the transactions committed before it
-// stay done, the one that failed is undone whole (its statement saved to errorFile), and the
-// rest is left for the next purge. Pending ("0") and failed ("2") triggers are never touched.
+// first kPurgeBatchRows such rows, then deletes those rows with one statement, its own
+// transaction and its own request (no transaction may be open on the connection), and goes on
+// until a batch takes fewer. A failure ends it: the transactions committed before it stay done,
+// the one that failed is undone whole (its statement saved to errorFile), and the rest is left
+// for the next purge. Pending ("0") and failed ("2") triggers are never touched.
 TPurgeResult sicssVIP_PurgeTriggers(Query &q, const QString &xCO, const QString &xBranch,
                                     const QString &xCutoff, const QString &errorFile);
 

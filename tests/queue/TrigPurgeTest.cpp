@@ -64,7 +64,7 @@ protected:
         if (!endpoint())
             return {};
         return endpoint()->requestLog().filter(QRegularExpression(
-            u"^"_s + database + u" .*\\[ProcessDate\\] < "_s));
+            u"^"_s + database + u" .*\\[ProcessDate\\] < "_s, QRegularExpression::DotMatchesEverythingOption));
     }
 
     QDateTime machineTime{QDate(2024, 3, 31), QTime(9, 0)};
