@@ -4,6 +4,7 @@
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
 #include "jobs/VipJobMessage.h"
+#include "jobs/VipJobSteps.h"
 #include "jobs/VipTableCopy.h"
 #include "queue/SysTrigRecords.h"
 
@@ -101,15 +102,13 @@ bool posvipr_POSVIPRewards() {
     if (!posvipr_GetSourceData()) {
         vip_Note(vip_DownMessage(QStringLiteral("Source Data not Found")));
     } else {
-        TJobTransaction branch = gData->krv_Transaction();
-        if (!posvipr_Delete_OldData()) {
-            vip_DownFail(QStringLiteral("Failed to delete old data"));
-        } else if (posvipr_Write_TargetData() && branch.commit()) {
+        done =
+            vip_StepsInOneTransaction(&TgData::krv_Transaction,
+                                      {{posvipr_Delete_OldData, QStringLiteral("Failed to delete old data")},
+                                       {posvipr_Write_TargetData, QStringLiteral("Failed to add data")}},
+                                      QStringLiteral("Failed to add data"), vip_DownFail);
+        if (done)
             sysb_Status = QStringLiteral("9");
-            done = true;
-        } else {
-            vip_DownFail(QStringLiteral("Failed to add data"));
-        }
     }
     gData->vQuery1.close();
     gData->remQuery1.close();

@@ -6,6 +6,7 @@
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
+#include "jobs/VipJobSteps.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysTrigRecords.h"
 
@@ -30,15 +31,13 @@ bool vipmemdn_Members() {
     if (!vipmemdn_GetSourceData()) {
         vip_DownFail(QStringLiteral("Source Data not Found"));
     } else {
-        TJobTransaction branch = gData->krv_Transaction();
-        if (!vipmemdn_Delete_OldData()) {
-            vip_DownFail(QStringLiteral("Failed to delete old data"));
-        } else if (!vipmemdn_Write_TargetData() || !branch.commit()) {
-            vip_DownFail(QStringLiteral("Failed to add data"));
-        } else {
+        done =
+            vip_StepsInOneTransaction(&TgData::krv_Transaction,
+                                      {{vipmemdn_Delete_OldData, QStringLiteral("Failed to delete old data")},
+                                       {vipmemdn_Write_TargetData, QStringLiteral("Failed to add data")}},
+                                      QStringLiteral("Failed to add data"), vip_DownFail);
+        if (done)
             sysb_Status = QStringLiteral("9");
-            done = true;
-        }
     }
     for (Query *q :
          {&gData->remQuery1, &gData->remQuery2, &gData->remQuery3, &gData->remQuery4, &gData->remQuery5})

@@ -8,6 +8,7 @@
 #include "jobs/VipColumns.h"
 #include "jobs/VipDocuments.h"
 #include "jobs/VipJobMessage.h"
+#include "jobs/VipJobSteps.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
 #include "queue/SysTrigRecords.h"
@@ -54,17 +55,12 @@ bool vipdocup_Documents() {
         log(QStringLiteral("Source Data not Found\r") + vipdocup_ReturnMsg);
         sysh_ReturnMsg = vip_UpMessage(QStringLiteral("Source Data not Found: ") + vipdocup_ReturnMsg);
     } else {
-        TJobTransaction headOffice = gData->rem_Transaction();
-        if (!vipdocup_Write_TargetData()) {
-            vip_UpFail(QStringLiteral("Failed to add data"));
-        } else if (vipdocup_Write_BranchTriggers()) {
-            if (headOffice.commit()) {
-                sysh_Status = QStringLiteral("9");
-                done = true;
-            } else {
-                vip_UpFail(QStringLiteral("Failed to add data"));
-            }
-        }
+        done = vip_StepsInOneTransaction(&TgData::rem_Transaction,
+                                         {{vipdocup_Write_TargetData, QStringLiteral("Failed to add data")},
+                                          {vipdocup_Write_BranchTriggers, QString()}},
+                                         QStringLiteral("Failed to add data"), vip_UpFail);
+        if (done)
+            sysh_Status = QStringLiteral("9");
     }
     gData->vQuery1.close();
     gData->vQuery2.close();
@@ -116,25 +112,25 @@ bool vipdocup_Write_BranchTriggers() {
     log(QStringLiteral("Reading POSVIPStores - DONE"));
     log(QStringLiteral("Writing VIPVDD to Branches"));
     // The store list holds only active stores; none is tested for a blank code.
-    const bool written = svrtrig_FanOut(
-        QStringLiteral("vipdocup_Write_BranchTriggers"),
-        [](const QString &xCO, const QString &xBranch, const QString &xOrigin) {
-            vip_AddInsert(QStringLiteral("SVRTrig"), kTriggerColumns,
-                          vip_FixedValues({{QStringLiteral("Status"), QStringLiteral("0")},
-                                           {QStringLiteral("CO"), xCO},
-                                           {QStringLiteral("Branch"), xBranch},
-                                           {QStringLiteral("TxTp"), QStringLiteral("VIPVDD")},
-                                           {QStringLiteral("StockCode"), sysh_CO},
-                                           {QStringLiteral("LinkCode"), sysh_Branch},
-                                           {QStringLiteral("Account"), sysh_Account},
-                                           {QStringLiteral("SubAccount"), sysh_SubAccount},
-                                           {QStringLiteral("DocNo"), sysh_DocNo},
-                                           {QStringLiteral("CreateDate"), sfg_Date(0)},
-                                           {QStringLiteral("CreateTime"), sfg_Time()},
-                                           {QStringLiteral("CreateUser"), gUserCode},
-                                           {QStringLiteral("CreateMacID"), gPCName},
-                                           {QStringLiteral("SAPKey"), xOrigin}}));
-        });
+    const bool written =
+        svrtrig_FanOut(QStringLiteral("vipdocup_Write_BranchTriggers"),
+                       [](const QString &xCO, const QString &xBranch, const QString &xOrigin) {
+                           vip_AddInsert(QStringLiteral("SVRTrig"), kTriggerColumns,
+                                         vip_FixedValues({{QStringLiteral("Status"), QStringLiteral("0")},
+                                                          {QStringLiteral("CO"), xCO},
+                                                          {QStringLiteral("Branch"), xBranch},
+                                                          {QStringLiteral("TxTp"), QStringLiteral("VIPVDD")},
+                                                          {QStringLiteral("StockCode"), sysh_CO},
+                                                          {QStringLiteral("LinkCode"), sysh_Branch},
+                                                          {QStringLiteral("Account"), sysh_Account},
+                                                          {QStringLiteral("SubAccount"), sysh_SubAccount},
+                                                          {QStringLiteral("DocNo"), sysh_DocNo},
+                                                          {QStringLiteral("CreateDate"), sfg_Date(0)},
+                                                          {QStringLiteral("CreateTime"), sfg_Time()},
+                                                          {QStringLiteral("CreateUser"), gUserCode},
+                                                          {QStringLiteral("CreateMacID"), gPCName},
+                                                          {QStringLiteral("SAPKey"), xOrigin}}));
+                       });
     log(QStringLiteral("Writing VIPVDD to Branches - DONE"));
     return written;
 }

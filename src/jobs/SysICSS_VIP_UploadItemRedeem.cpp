@@ -7,6 +7,7 @@
 #include "jobs/VipColumns.h"
 #include "jobs/VipHeldRow.h"
 #include "jobs/VipJobMessage.h"
+#include "jobs/VipJobSteps.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
 #include "queue/SysTrigRecords.h"
@@ -52,25 +53,30 @@ bool vipvri_UploadRedeemItems() {
         return false;
     }
     // The redemption and its announcement reach head office together or not at all.
-    TJobTransaction headOffice = gData->rem_Transaction();
-    const auto addFailed = [] {
-        vip_UpFail(QStringLiteral("Failed to add data"));
-        vipvri_ReturnMsg = sysh_ReturnMsg;
-        return false;
-    };
-    if (vipvri_Held_AtHeadOffice()) {
+    const auto writeUnlessHeld = [] {
+        if (!vipvri_Held_AtHeadOffice())
+            return vipvri_Write_TargetData();
         vip_Note(vip_UpMessage(QStringLiteral("Already at head office: announcing it to the other stores")));
-    } else if (!vipvri_Write_TargetData()) {
-        return addFailed();
-    }
-    if (!vipvri_Write_BranchTriggers()) {
+        return true;
+    };
+    const auto announce = [] {
+        if (vipvri_Write_BranchTriggers())
+            return true;
         // The fan-out logged its reason.
         vipvri_ReturnMsg = sysh_ReturnMsg;
         sysh_ReturnMsg = vipvri_ReturnMsg + QLatin1Char(' ');
         return false;
-    }
-    if (!headOffice.commit())
-        return addFailed();
+    };
+    const auto fail = [](const QString &xText) {
+        vip_UpFail(xText);
+        vipvri_ReturnMsg = sysh_ReturnMsg;
+        return false;
+    };
+    if (!vip_StepsInOneTransaction(
+            &TgData::rem_Transaction,
+            {{writeUnlessHeld, QStringLiteral("Failed to add data")}, {announce, QString()}},
+            QStringLiteral("Failed to add data"), fail))
+        return false;
     sysh_Status = QStringLiteral("9");
     return true;
 }

@@ -6,6 +6,7 @@
 #include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
+#include "jobs/VipJobSteps.h"
 #include "jobs/VipStatements.h"
 #include "queue/SysSvrTrig.h"
 #include "queue/SysTrigRecords.h"
@@ -25,19 +26,14 @@ bool vipmemup_Members() {
         vip_UpFail(QStringLiteral("Source Data not Found"));
     } else {
         // The old details, the new ones and the fan-out reach head office together or not at all.
-        TJobTransaction headOffice = gData->rem_Transaction();
-        if (!vipmemup_Delete_OldData()) {
-            vip_UpFail(QStringLiteral("Failed to delete old data"));
-        } else if (!vipmemup_Write_TargetData()) {
-            vip_UpFail(QStringLiteral("Failed to add data"));
-        } else if (vipmemup_Write_BranchTriggers()) {
-            if (headOffice.commit()) {
-                sysh_Status = QStringLiteral("9");
-                done = true;
-            } else {
-                vip_UpFail(QStringLiteral("Failed to add data"));
-            }
-        }
+        done =
+            vip_StepsInOneTransaction(&TgData::rem_Transaction,
+                                      {{vipmemup_Delete_OldData, QStringLiteral("Failed to delete old data")},
+                                       {vipmemup_Write_TargetData, QStringLiteral("Failed to add data")},
+                                       {vipmemup_Write_BranchTriggers, QString()}},
+                                      QStringLiteral("Failed to add data"), vip_UpFail);
+        if (done)
+            sysh_Status = QStringLiteral("9");
     }
     for (Query *q : {&gData->vQuery1, &gData->vQuery2, &gData->vQuery3})
         q->close();

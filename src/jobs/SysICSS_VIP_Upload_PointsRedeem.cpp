@@ -7,6 +7,7 @@
 #include "db/platform/DbError.h"
 #include "jobs/VipColumns.h"
 #include "jobs/VipJobMessage.h"
+#include "jobs/VipJobSteps.h"
 #include "jobs/VipPointsRedeem.h"
 #include "queue/SysSvrTrig.h"
 #include "queue/SysTrigRecords.h"
@@ -23,17 +24,12 @@ bool vipvrrup_RedeemPoints() {
         vip_Note(vipvrrup_ReturnMsg);
         sysh_ReturnMsg = vipvrrup_ReturnMsg;
     } else {
-        TJobTransaction headOffice = gData->rem_Transaction();
-        if (!vipvrrup_Write_TargetData()) {
-            vip_UpFail(QStringLiteral("Failed to add data"));
-        } else if (vipvrrup_Write_BranchTriggers()) {
-            if (headOffice.commit()) {
-                sysh_Status = QStringLiteral("9");
-                done = true;
-            } else {
-                vip_UpFail(QStringLiteral("Failed to add data"));
-            }
-        }
+        done = vip_StepsInOneTransaction(&TgData::rem_Transaction,
+                                         {{vipvrrup_Write_TargetData, QStringLiteral("Failed to add data")},
+                                          {vipvrrup_Write_BranchTriggers, QString()}},
+                                         QStringLiteral("Failed to add data"), vip_UpFail);
+        if (done)
+            sysh_Status = QStringLiteral("9");
     }
     for (Query *q : {&gData->vQuery1, &gData->remQuery1, &gData->remQuery2})
         q->close();

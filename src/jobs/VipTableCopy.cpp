@@ -6,6 +6,7 @@
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
 #include "jobs/VipJobMessage.h"
+#include "jobs/VipJobSteps.h"
 #include "queue/SysTrigRecords.h"
 
 namespace {
@@ -85,13 +86,10 @@ bool vtc_Replace(const TWholesaleCopy &xCopy, const TCopySteps &xSteps) {
             notFound += QStringLiteral(" : ") + sysb_StockCode;
         vip_DownFail(notFound);
     } else {
-        TJobTransaction branch = gData->krv_Transaction();
-        if (!xSteps.deleteOldData())
-            vip_DownFail(xCopy.deleteFailure);
-        else if (!xSteps.writeTargetData() || !branch.commit())
-            vip_DownFail(QStringLiteral("Failed to add data"));
-        else
-            done = true;
+        done = vip_StepsInOneTransaction(&TgData::krv_Transaction,
+                                         {{xSteps.deleteOldData, xCopy.deleteFailure},
+                                          {xSteps.writeTargetData, QStringLiteral("Failed to add data")}},
+                                         QStringLiteral("Failed to add data"), vip_DownFail);
     }
     gData->vQuery1.close();
     for (const TCopyTable &table : xCopy.tables)

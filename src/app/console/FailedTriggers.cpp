@@ -1,29 +1,20 @@
 #include "app/console/FailedTriggers.h"
 
 #include "app/MAIN000.h"
-#include "app/ProgramOutput.h"
-#include "app/ServiceScope.h"
-#include "app/console/ConsoleHost.h"
+#include "app/console/OperatorCommand.h"
 #include "base/SysGlobals.h"
 #include "base/SysServerUtils.h"
-#include "db/DataUCMN.h"
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
-#include "db/platform/DbError.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysQueueSelect.h"
 
 #include <QDateTime>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
-
-void printLine(std::FILE *stream, const QString &text) {
-    writeText(stream, text + QLatin1Char('\n'));
-}
 
 struct FailedTrigger {
     QString queue; // "head-office" or "store"
@@ -140,21 +131,8 @@ bool choose(const CommandLine &options, std::vector<RowFailed> &rows) {
 } // namespace
 
 int runFailedTriggers(const CommandLine &options) {
-    // The progress of the command is on stderr: stdout holds only the listing, for a pipe.
-    ConsoleHost host(stderr);
-    if (!host.setLogFile(options.logFile)) {
-        printLine(stderr, QStringLiteral("morvelintaxis: Cannot open the log file ") + options.logFile);
-        return 1;
-    }
-    ServiceScope scope(host);
-    TfrmMAIN000 form(options.words);
-    int status = 0;
-    try {
-        if (!form.Open_Common() || !form.Read_Services()) {
-            printLine(stderr, QStringLiteral("morvelintaxis: ") + form.startupFailure());
-            return 1;
-        }
-        Query &services = cData->qryServices;
+    return runOperatorCommand(options, [&options](TfrmMAIN000 &form, Query &services) {
+        int status = 0;
         std::vector<RowFailed> rows;
         for (services.first(); !services.eof(); services.next()) {
             form.Read_Service_Row(services);
@@ -201,10 +179,6 @@ int runFailedTriggers(const CommandLine &options) {
                         status = 2;
             }
         }
-    } catch (const DbError &e) {
-        printLine(stderr, QStringLiteral("morvelintaxis: ") + e.message());
-        status = 2;
-    }
-    form.FormClose();
-    return status;
+        return status;
+    });
 }

@@ -1,25 +1,17 @@
 #include "app/console/PurgeTriggers.h"
 
 #include "app/MAIN000.h"
-#include "app/ProgramOutput.h"
-#include "app/ServiceScope.h"
-#include "app/console/ConsoleHost.h"
+#include "app/console/OperatorCommand.h"
 #include "base/SysGlobals.h"
 #include "common/SysFuncGlobal.h"
-#include "db/DataUCMN.h"
 #include "db/DataUKRV.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPControl.h"
 #include "queue/SysTrigPurge.h"
 
-#include <cstdio>
 #include <functional>
 
 namespace {
-
-void printLine(std::FILE *stream, const QString &text) {
-    writeText(stream, text + QLatin1Char('\n'));
-}
 
 // Connects one database of the current service row and purges it; false after a line on stderr
 // when it cannot be reached or its purge stopped.
@@ -49,22 +41,9 @@ bool purgeDatabase(const QString &row, const QString &name, const std::function<
 } // namespace
 
 int runPurgeTriggers(const CommandLine &options) {
-    // The progress of the command is on stderr: stdout holds only the figures, for a pipe.
-    ConsoleHost host(stderr);
-    if (!host.setLogFile(options.logFile)) {
-        printLine(stderr, QStringLiteral("morvelintaxis: Cannot open the log file ") + options.logFile);
-        return 1;
-    }
-    ServiceScope scope(host);
-    TfrmMAIN000 form(options.words);
-    int status = 0;
-    try {
-        if (!form.Open_Common() || !form.Read_Services()) {
-            printLine(stderr, QStringLiteral("morvelintaxis: ") + form.startupFailure());
-            return 1;
-        }
+    return runOperatorCommand(options, [&options](TfrmMAIN000 &form, Query &services) {
+        int status = 0;
         const QString cutoff = sfg_Date(-options.purgeDays);
-        Query &services = cData->qryServices;
         for (services.first(); !services.eof(); services.next()) {
             form.Read_Service_Row(services);
             const QString row = sicssVIP_CO + QLatin1Char('/') + sicssVIP_Branch;
@@ -87,13 +66,6 @@ int runPurgeTriggers(const CommandLine &options) {
             gData->CloseDB_KRV();
             gData->CloseDB_Remote();
         }
-    } catch (const DbError &e) {
-        printLine(stderr, QStringLiteral("morvelintaxis: ") + e.message());
-        status = 2;
-    } catch (const EConvertError &e) {
-        printLine(stderr, QStringLiteral("morvelintaxis: ") + QString::fromUtf8(e.what()));
-        status = 2;
-    }
-    form.FormClose();
-    return status;
+        return status;
+    });
 }
