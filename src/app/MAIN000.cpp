@@ -1,7 +1,6 @@
 #include "app/MAIN000.h"
 
 #include "base/CloseRequest.h"
-#include "base/MachineClock.h"
 #include "base/SysGlobals.h"
 #include "base/SysServerUtils.h"
 #include "base/UiHost.h"
@@ -456,7 +455,7 @@ bool TfrmMAIN000::Process_Company() {
             sicssVIP_HQ_Triggers();
             if (!gCloseRequested)
                 sicssVIP_LOCAL_Triggers();
-            sicssVIP_PurgeOldTriggers(gPurgeAfterDays, gMachineClock ? gMachineClock() : machineNow());
+            sicssVIP_PurgeOldTriggers(gPurgeAfterDays, sfg_Now());
             reportRow(rowTime.elapsed());
         }
     }

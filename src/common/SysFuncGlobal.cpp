@@ -98,6 +98,10 @@ QString sfg_Date(int xAddDays) {
     return last.second;
 }
 
+QDateTime sfg_Now() {
+    return gMachineClock ? gMachineClock() : machineNow();
+}
+
 QString sfg_Time() {
     const QTime now = gMachineClock ? gMachineClock().time() : machineTimeOfDay();
     thread_local std::pair<QTime, QString> last;

@@ -39,6 +39,9 @@ void sfg_ForgetServerDate();
 // This machine's local time, "HH:mm:ss".
 QString sfg_Time();
 
+// This machine's date and time: the clock tests set (gMachineClock), else the machine's.
+QDateTime sfg_Now();
+
 // The common database server's date part, or "Not Found".
 QString sfg_GetServerDate();
 

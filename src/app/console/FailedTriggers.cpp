@@ -4,6 +4,7 @@
 #include "app/console/OperatorCommand.h"
 #include "base/SysGlobals.h"
 #include "base/SysServerUtils.h"
+#include "common/SysFuncGlobal.h"
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
@@ -57,7 +58,7 @@ QString age(const QString &created) {
     const QDateTime at = QDateTime::fromString(created, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     if (!at.isValid())
         return QStringLiteral("?");
-    const QDateTime now = gMachineClock ? gMachineClock() : QDateTime::currentDateTime();
+    const QDateTime now = sfg_Now();
     const qint64 hours = std::max<qint64>(0, at.secsTo(now) / 3600);
     return QStringLiteral("%1d %2h").arg(hours / 24).arg(hours % 24, 2, 10, QLatin1Char('0'));
 }
