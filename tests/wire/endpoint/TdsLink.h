@@ -1,7 +1,10 @@
 #pragma once
 
 #include "TdsBytes.h"
+#include "TlsServer.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace wire {
@@ -23,20 +26,33 @@ struct Message {
     Bytes body;
 };
 
-// One client socket: whole messages in (packets joined), whole replies out (split to the packet size).
+// One client socket: whole messages in (packets joined), whole replies out (split to the packet size),
+// in the clear or inside TLS.
 class TdsLink {
 public:
-    explicit TdsLink(int fd) : m_fd(fd) {}
+    // Sees every byte the socket carries, as it travels (fromClient: the direction).
+    using Tap = std::function<void(bool fromClient, const uint8_t *data, size_t n)>;
+
+    explicit TdsLink(int fd, Tap tap = {}) : m_fd(fd), m_tap(std::move(tap)) {}
     // Empty when the client closed the link (or it broke).
     std::optional<Message> read();
     // False when the client is gone.
     bool write(uint8_t type, const Bytes &body);
     void setPacketSize(size_t size) { m_packetSize = size; }
 
+    // From now on packets travel inside tls (established); onePacket: only the next packet the
+    // client sends, as a login is when the server does not encrypt the session.
+    void encrypt(std::unique_ptr<TlsServer> tls, bool onePacket);
+
 private:
     bool readFull(uint8_t *buf, size_t n);
+    bool receiveRaw(uint8_t *buf, size_t n, size_t &got);
+    bool sendRaw(const uint8_t *data, size_t n);
     int m_fd;
+    Tap m_tap;
     size_t m_packetSize = 4096;
+    std::unique_ptr<TlsServer> m_tls;
+    bool m_tlsOnePacket = false;
 };
 
 } // namespace wire

@@ -18,7 +18,8 @@
 namespace wire {
 
 WireEndpoint::WireEndpoint(QString folder, int codePage)
-    : m_folder(std::move(folder)), m_page(codePage), m_echo(qEnvironmentVariableIsSet("KORVANE_WIRE_TRACE")) {
+    : m_folder(std::move(folder)), m_page(codePage), m_echo(qEnvironmentVariableIsSet("KORVANE_WIRE_TRACE")),
+      m_tls(std::make_shared<TlsContext>(makeServerIdentity({"localhost", "127.0.0.1"}, nullptr))) {
     QDir().mkpath(m_folder);
 }
 
@@ -156,6 +157,40 @@ void WireEndpoint::log(const QString &line) {
     m_log << line;
     if (m_echo)
         std::fprintf(stderr, "wire: %s\n", line.toUtf8().constData());
+}
+
+void WireEndpoint::setIdentity(const Identity &identity) {
+    auto context = std::make_shared<TlsContext>(identity);
+    std::lock_guard lock(m_mutex);
+    m_tls = std::move(context);
+}
+
+void WireEndpoint::setEncryptionOffered(bool offered) {
+    std::lock_guard lock(m_mutex);
+    m_tlsOffered = offered;
+}
+
+std::shared_ptr<const TlsContext> WireEndpoint::tls() const {
+    std::lock_guard lock(m_mutex);
+    return m_tlsOffered ? m_tls : nullptr;
+}
+
+void WireEndpoint::captureTraffic() {
+    std::lock_guard lock(m_mutex);
+    m_capturing = true;
+}
+
+QByteArray WireEndpoint::capturedTraffic() const {
+    std::lock_guard lock(m_mutex);
+    return m_traffic;
+}
+
+TdsLink::Tap WireEndpoint::tap() {
+    return [this](bool, const uint8_t *data, size_t n) {
+        std::lock_guard lock(m_mutex);
+        if (m_capturing)
+            m_traffic.append(reinterpret_cast<const char *>(data), static_cast<qsizetype>(n));
+    };
 }
 
 QStringList WireEndpoint::requestLog() const {

@@ -2,7 +2,11 @@
 
 #include "AppLocks.h"
 #include "CodePage.h"
+#include "TdsLink.h"
+#include "TestCertificates.h"
+#include "TlsServer.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +23,8 @@ struct sqlite3;
 // A test-only SQL Server on 127.0.0.1: speaks TDS 7.4 to FreeTDS, keeps each database in a SQLite
 // file "<name>.sqlite" of its folder, and behaves as SQL Server does where the service depends on
 // it (see SqlEngine). Every client connection is served on a thread of its own.
+// It encrypts as SQL Server with a certificate does: the whole session for a client that asks for
+// it, the login alone for one that only can. Its certificate signs itself unless a test gives one.
 namespace wire {
 
 class WireEndpoint {
@@ -54,7 +60,17 @@ public:
     // One line per request received (database, kind, procedure, parameter types, text).
     QStringList requestLog() const;
 
+    // Replaces the certificate for the sessions that start after it. Throws std::runtime_error.
+    void setIdentity(const Identity &identity);
+    // Off: answers every client that it cannot encrypt, as a server without a certificate does.
+    void setEncryptionOffered(bool offered);
+    // Keeps every byte the sockets carry from now on, both directions, in the order they travel.
+    void captureTraffic();
+    QByteArray capturedTraffic() const;
+
     // Used by the sessions.
+    std::shared_ptr<const TlsContext> tls() const;
+    TdsLink::Tap tap();
     enum class Fault { None, DropLink, DropLinkAfter, ResetLink, Deadlock };
     Fault countRequest(const QString &database);
     void log(const QString &line);
@@ -78,6 +94,10 @@ private:
     std::map<QString, std::pair<int, Fault>> m_faults;
     QStringList m_log;
     bool m_echo = false;
+    std::shared_ptr<const TlsContext> m_tls;
+    bool m_tlsOffered = true;
+    bool m_capturing = false;
+    QByteArray m_traffic;
     int m_nextSession = 51;
 };
 

@@ -87,7 +87,7 @@ QString textOf(const std::vector<RpcParam> &params, size_t i) {
 } // namespace
 
 WireSession::WireSession(WireEndpoint &endpoint, int fd, int id)
-    : m_endpoint(endpoint), m_fd(fd), m_id(id), m_link(fd) {}
+    : m_endpoint(endpoint), m_fd(fd), m_id(id), m_link(fd, endpoint.tap()) {}
 
 WireSession::~WireSession() = default;
 
@@ -109,11 +109,36 @@ void WireSession::serve() {
     m_engine.reset();
 }
 
+namespace {
+
+// Values of the pre-login ENCRYPTION option.
+constexpr uint8_t kEncryptOff = 0, kEncryptOn = 1, kEncryptNotSupported = 2;
+
+// The client's ENCRYPTION option; a client that sends none cannot encrypt.
+uint8_t clientEncryption(const Bytes &prelogin) {
+    for (size_t i = 0; i + 4 < prelogin.size() && prelogin[i] != 0xFF; i += 5) {
+        const size_t offset = (static_cast<size_t>(prelogin[i + 1]) << 8) | prelogin[i + 2];
+        const size_t length = (static_cast<size_t>(prelogin[i + 3]) << 8) | prelogin[i + 4];
+        if (prelogin[i] == 1 && length >= 1 && offset < prelogin.size())
+            return prelogin[offset];
+    }
+    return kEncryptNotSupported;
+}
+
+} // namespace
+
 bool WireSession::login() {
     auto pre = m_link.read();
     if (!pre || pre->type != kPrelogin)
         return false;
-    // VERSION, ENCRYPTION (not supported), INSTOPT, THREADID, MARS (off), terminator.
+    // As SQL Server with a certificate and without forced encryption: a client that asks for
+    // encryption gets the whole session encrypted, one that only can gets its login encrypted.
+    const std::shared_ptr<const TlsContext> tls = m_endpoint.tls();
+    const uint8_t asked = clientEncryption(pre->body);
+    const uint8_t encryption = !tls || asked == kEncryptNotSupported ? kEncryptNotSupported
+                               : asked == kEncryptOn                 ? kEncryptOn
+                                                                     : kEncryptOff;
+    // VERSION, ENCRYPTION, INSTOPT, THREADID, MARS (off), terminator.
     ByteWriter p;
     const uint8_t options[][3] = {{0, 6, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0, 0}, {4, 1, 0}};
     uint16_t offset = 5 * 5 + 1;
@@ -128,11 +153,24 @@ bool WireSession::login() {
     p.u8(0xFF);
     for (uint8_t b : {uint8_t(15), uint8_t(0), uint8_t(0x07), uint8_t(0xD0), uint8_t(0), uint8_t(0)})
         p.u8(b);
-    p.u8(2); // ENCRYPT_NOT_SUP
+    p.u8(encryption);
     p.u8(0);
     p.u8(0);
     if (!m_link.write(kReply, p.bytes()))
         return false;
+    if (encryption != kEncryptNotSupported) {
+        // The handshake travels inside pre-login packets; the records after it on the bare socket.
+        auto server = std::make_unique<TlsServer>(*tls);
+        while (!server->established()) {
+            auto hello = m_link.read();
+            if (!hello || hello->type != kPrelogin)
+                return false;
+            const Bytes answer = server->handshake(hello->body);
+            if (!answer.empty() && !m_link.write(kPrelogin, answer))
+                return false;
+        }
+        m_link.encrypt(std::move(server), encryption == kEncryptOff);
+    }
 
     auto lg = m_link.read();
     if (!lg || lg->type != kLogin7)

@@ -5,12 +5,24 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
+
+namespace {
+
+std::string readFile(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return f.readAll().toStdString();
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
@@ -35,7 +47,15 @@ int main(int argc, char **argv) {
         QStringLiteral("load"),
         QStringLiteral("Then copy the rows of an embedded database file into database NAME (NAME=FILE)."),
         QStringLiteral("name=file"));
-    parser.addOptions({port, dir, codepage, create, load});
+    const QCommandLineOption cert(
+        QStringLiteral("cert"),
+        QStringLiteral("The server's certificate, PEM (with --key; default: one signing itself)."),
+        QStringLiteral("file"));
+    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("The certificate's private key, PEM."),
+                                 QStringLiteral("file"));
+    const QCommandLineOption noTls(QStringLiteral("no-tls"),
+                                   QStringLiteral("Answer every client that the server cannot encrypt."));
+    parser.addOptions({port, dir, codepage, create, load, cert, key, noTls});
     parser.process(app);
 
     sigset_t stopSignals;
@@ -45,6 +65,11 @@ int main(int argc, char **argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         wire::WireEndpoint endpoint(parser.value(dir), parser.value(codepage).toInt());
+        if (parser.isSet(cert) != parser.isSet(key))
+            throw std::runtime_error("--cert and --key go together");
+        if (parser.isSet(cert))
+            endpoint.setIdentity({readFile(parser.value(cert)), readFile(parser.value(key))});
+        endpoint.setEncryptionOffered(!parser.isSet(noTls));
         for (const QString &spec : parser.values(create))
             endpoint.createDatabase(spec.section(QLatin1Char('='), 0, 0), spec.section(QLatin1Char('='), 1));
         for (const QString &spec : parser.values(load)) {
