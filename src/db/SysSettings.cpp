@@ -4,6 +4,7 @@
 #include "db/IniFile.h"
 #include "db/platform/PlatformSettings.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 QString sfg_SettingsFilePath() {
@@ -55,7 +56,8 @@ bool sfg_ReadSysReg() {
         {"Till", "FixIP", "N", &gFixIP},
         {"Service", "OdbcDriver", "FreeTDS", &gOdbcDriver},
         {"Service", "MetricsFile", "", &gMetricsFile},
-        {"Service", "Encrypt", "no", &gOdbcEncrypt},
+        {"Service", "Encrypt", "require", &gOdbcEncrypt},
+        {"Service", "CAFile", "", &gOdbcCAFile},
     };
     for (const Key &k : keys)
         *k.global =
@@ -72,5 +74,8 @@ bool sfg_ReadSysReg() {
     gBusyTimeout = wholeNumber("BusyTimeout", 10);
     gPurgeAfterDays = wholeNumber("PurgeAfterDays", 0);
     gEmbeddedBaseDir = QFileInfo(path).absolutePath();
+    if (QFileInfo(gOdbcCAFile).isRelative() && !gOdbcCAFile.isEmpty() &&
+        gOdbcCAFile.compare(QLatin1String("system"), Qt::CaseInsensitive) != 0)
+        gOdbcCAFile = QDir(gEmbeddedBaseDir).filePath(gOdbcCAFile);
     return true;
 }

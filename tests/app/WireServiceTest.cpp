@@ -2,8 +2,11 @@
 #include "db/ConnectionString.h"
 #include "db/RowClaim.h"
 #include "db/SqlValues.h"
+#include "db/SysSettings.h"
+#include "db/platform/PlatformSettings.h"
 #include "support/ServiceEstate.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -140,3 +143,41 @@ TEST_F(WireServiceTest, AResetLinkIsALostLinkAtStartUpAndInAPass) {
 }
 
 } // namespace
+
+// Against a server whose certificate the CAFile vouches for, the whole service runs with every
+// session checked and says nothing of exposure; without a CAFile one warning line says what is
+// not checked, however many sessions open.
+TEST_F(WireServiceTest, ACheckedCertificateRunsTheServiceAndAnUncheckedOneIsWarnedOfOnce) {
+    const wire::Identity authority = wire::makeAuthority("Korvane test CA");
+    endpoint()->setIdentity(wire::makeServerIdentity({"127.0.0.1"}, &authority));
+    QFile ca(dir.filePath(QStringLiteral("site-ca.pem")));
+    ASSERT_TRUE(ca.open(QIODevice::WriteOnly));
+    ca.write(authority.certificatePem.c_str());
+    ca.close();
+
+    const auto warnings = [this] {
+        return host.logLines.filter(QStringLiteral("no CAFile in [Service] checks the server's certificate"))
+            .size();
+    };
+    // The CA file named relative to the settings file's folder.
+    QFile ini(gIniFile);
+    ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+    const QByteArray settings = ini.readAll();
+    ini.write("[Service]\nCAFile=site-ca.pem\n");
+    ini.close();
+    // As a process that starts now: the estate's own sessions came before.
+    gOdbcExposureLogged = false;
+    ASSERT_TRUE(run(1)) << host.logLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(statuses(), QStringLiteral("9|9"));
+    EXPECT_EQ(gOdbcCAFile, ca.fileName());
+    EXPECT_EQ(warnings(), 0);
+
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(settings);
+    ini.close();
+    gOdbcExposureLogged = false;
+    estate::exec(a, QStringLiteral("UPDATE SVRTrig SET Status = '0'"));
+    ASSERT_TRUE(run(1));
+    EXPECT_EQ(statuses(), QStringLiteral("9|9"));
+    EXPECT_EQ(warnings(), 1) << host.logLines.join(QLatin1Char('\n')).toStdString();
+}

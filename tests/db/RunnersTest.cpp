@@ -73,8 +73,8 @@ TEST_P(RunnersTest, UnwritableErrorFileIsLoggedAndTheDatabaseErrorStillReported)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_TRUE(host.messages[0].text.startsWith(QStringLiteral("SQL Error\r")));
     EXPECT_TRUE(host.messages[0].text.contains(QStringLiteral("NoSuchTable")));
-    ASSERT_EQ(host.logLines.size(), 1);
-    EXPECT_TRUE(host.logLines[0].contains(QStringLiteral("SQLError-Korvane.TXT")));
+    EXPECT_EQ(host.logLines.filter(QStringLiteral("SQLError-Korvane.TXT")).size(), 1)
+        << host.logLines.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(RunnersTest, EmptyBatchSendsNothing) {

@@ -46,7 +46,9 @@ void resetProcessState() {
         s->clear();
 
     gOdbcDriver = QStringLiteral("FreeTDS");
-    gOdbcEncrypt = QStringLiteral("no");
+    gOdbcEncrypt = QStringLiteral("require");
+    gOdbcCAFile.clear();
+    gOdbcExposureLogged = false;
     gEmbeddedBaseDir.clear();
     gLoginTimeout = 30;
     gQueryTimeout = 300;

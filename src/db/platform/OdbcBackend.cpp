@@ -5,6 +5,10 @@
 #include "db/platform/PlatformSettings.h"
 #include "db/platform/SqlLiteral.h"
 
+#include "base/SysServerUtils.h"
+#include "db/platform/FreeTdsSection.h"
+
+#include <QFileInfo>
 #include <QSqlDriver>
 
 #include <sql.h>
@@ -12,24 +16,90 @@
 
 namespace {
 
-// FreeTDS's own attribute; without it the driver encrypts only what the server demands.
-QString odbcEncryption(const QString &setting) {
-    const QString mode = setting.trimmed().toLower();
-    if (mode.isEmpty() || mode == QLatin1String("no"))
+enum class Encryption { None, Login, Session };
+
+Encryption encryptionMode() {
+    const QString mode = gOdbcEncrypt.trimmed().toLower();
+    if (mode.isEmpty() || mode == QLatin1String("require"))
+        return Encryption::Session;
+    if (mode == QLatin1String("request"))
+        return Encryption::Login;
+    if (mode == QLatin1String("no"))
+        return Encryption::None;
+    throw DbError(QStringLiteral("Encrypt=%1 in [Service] is none of require, request, no")
+                      .arg(gOdbcEncrypt.trimmed()));
+}
+
+// FreeTDS's own attribute. "off" says the client cannot encrypt, so not even the login is;
+// without the attribute FreeTDS would request.
+QString odbcEncryption(Encryption mode) {
+    switch (mode) {
+    case Encryption::None:
+        return QStringLiteral("Encryption=off;");
+    case Encryption::Login:
+        return QStringLiteral("Encryption=request;");
+    case Encryption::Session:
+        break;
+    }
+    return QStringLiteral("Encryption=require;");
+}
+
+bool checksCertificates(Encryption mode) {
+    return mode != Encryption::None && !gOdbcCAFile.isEmpty();
+}
+
+// What a session exposes under the settings, once a process, when it is anything at all.
+void logExposure(Encryption mode) {
+    if (gOdbcExposureLogged)
+        return;
+    gOdbcExposureLogged = true;
+    QString text;
+    if (mode == Encryption::None)
+        text = QStringLiteral("SQL Server sessions are not encrypted (Encrypt=no in [Service]): passwords, "
+                              "including those of vcServicesIC, and data are readable on the network");
+    else if (mode == Encryption::Login)
+        text = QStringLiteral("SQL Server sessions encrypt only the login unless the server demands more "
+                              "(Encrypt=request in [Service]): statements, data and vcServicesIC's passwords "
+                              "are readable on the network");
+    else if (gOdbcCAFile.isEmpty())
+        text = QStringLiteral("SQL Server sessions are encrypted, but no CAFile in [Service] checks the "
+                              "server's certificate: a machine in the middle could pose as the server");
+    else
+        return;
+    syss_WriteMemo(text, lmtWarning, ldNone);
+}
+
+// FreeTDS says only that the connection failed when the server cannot encrypt, and when its
+// certificate does not pass the checks: the settings that may have refused it.
+QString refusalHint(const DbError &e, Encryption mode) {
+    if (mode == Encryption::None ||
+        !e.message().contains(QLatin1String("connection failed"), Qt::CaseInsensitive))
         return QString();
-    if (mode == QLatin1String("request") || mode == QLatin1String("require"))
-        return QStringLiteral("Encryption=%1;").arg(mode);
-    throw DbError(
-        QStringLiteral("Encrypt=%1 in [Service] is none of no, request, require").arg(setting.trimmed()));
+    QStringList causes;
+    if (checksCertificates(mode))
+        causes << QStringLiteral(
+                      "CAFile=%1 in [Service]: the server's certificate may not be signed by that CA, "
+                      "or may not name the host the connection names")
+                      .arg(gOdbcCAFile);
+    if (mode == Encryption::Session)
+        causes << QStringLiteral(
+            "Encrypt=require in [Service]: the server may not offer an encrypted connection");
+    return causes.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(causes.join(QStringLiteral("; or ")));
 }
 
 } // namespace
 
 QString OdbcBackend::odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver) {
-    // FreeTDS reads "host,port" and "host\instance" in SERVER itself.
-    QString text = QStringLiteral("DRIVER=%1;SERVER=%2;DATABASE=%3;UID=%4;PWD=%5;ClientCharset=UTF-8;")
-                       .arg(odbcBraced(driver), odbcBraced(settings.value(QStringLiteral("SERVER"))),
-                            odbcBraced(settings.value(QStringLiteral("DATABASE"))),
+    const Encryption mode = encryptionMode();
+    const QString server = settings.value(QStringLiteral("SERVER"));
+    // FreeTDS reads "host,port" and "host\instance" in SERVER itself, and the certificate checks
+    // only from a section of a freetds.conf.
+    const QString where =
+        checksCertificates(mode)
+            ? QStringLiteral("Servername=%1;").arg(odbcBraced(freeTdsCheckedSection(server, gOdbcCAFile)))
+            : QStringLiteral("SERVER=%1;").arg(odbcBraced(server));
+    QString text = QStringLiteral("DRIVER=%1;%2DATABASE=%3;UID=%4;PWD=%5;ClientCharset=UTF-8;")
+                       .arg(odbcBraced(driver), where, odbcBraced(settings.value(QStringLiteral("DATABASE"))),
                             odbcBraced(settings.value(QStringLiteral("USER ID"))),
                             odbcBraced(settings.value(QStringLiteral("PASSWORD"))));
     // A fixed protocol version (the server answers with its own when older): with "auto", FreeTDS
@@ -38,10 +108,15 @@ QString OdbcBackend::odbcConnectionString(const QMap<QString, QString> &settings
     // FreeTDS's own key: the query timeout of every statement of the connection.
     if (gQueryTimeout > 0)
         text += QStringLiteral("Timeout=%1;").arg(gQueryTimeout);
-    return text + odbcEncryption(gOdbcEncrypt);
+    return text + odbcEncryption(mode);
 }
 
 void OdbcBackend::open(const QMap<QString, QString> &settings) {
+    const Encryption mode = encryptionMode();
+    if (checksCertificates(mode) && gOdbcCAFile.compare(QLatin1String("system"), Qt::CaseInsensitive) != 0 &&
+        !QFileInfo(gOdbcCAFile).isReadable())
+        throw DbError(QStringLiteral("CAFile=%1 in [Service] cannot be read").arg(gOdbcCAFile));
+    logExposure(mode);
     // Decimals travel as exact text; Field turns them into the general float-to-text form.
     // The login timeout covers the whole login, not only the TCP connect: a server that accepts
     // the link and never answers fails like an unreachable one.
@@ -51,12 +126,7 @@ void OdbcBackend::open(const QMap<QString, QString> &settings) {
         openDatabase(QStringLiteral("QODBC"), odbcConnectionString(settings, gOdbcDriver), options,
                      QSql::HighPrecision);
     } catch (const DbError &e) {
-        // FreeTDS says only that the connection failed when the server cannot encrypt.
-        if (gOdbcEncrypt.trimmed().compare(QLatin1String("require"), Qt::CaseInsensitive) != 0)
-            throw;
-        throw DbError(e.message() + QStringLiteral(" (Encrypt=require in [Service]: the server may not "
-                                                   "offer an encrypted connection)"),
-                      e.kind(), e.nativeCode());
+        throw DbError(e.message() + refusalHint(e, mode), e.kind(), e.nativeCode());
     }
     try {
         exec(QStringLiteral("SET NOCOUNT ON"));

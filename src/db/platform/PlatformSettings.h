@@ -10,9 +10,17 @@
 // ODBC driver name for SQL Server connections.
 inline QString gOdbcDriver = QStringLiteral("FreeTDS");
 
-// Encrypted SQL Server connections: "no" (the default: whatever the server asks for), "request"
-// (encrypt when the server can) or "require" (refuse to connect without encryption).
-inline QString gOdbcEncrypt = QStringLiteral("no");
+// Encrypted SQL Server connections: "require" (the default: the whole session, or no connection),
+// "request" (the login when the server can, the rest only when the server demands it) or "no"
+// (nothing: the password travels merely obfuscated).
+inline QString gOdbcEncrypt = QStringLiteral("require");
+
+// The CA file that must have signed every SQL Server's certificate, which must also name the host
+// the connection names; "system": the machine's bundle; empty: certificates are not checked.
+inline QString gOdbcCAFile;
+
+// Whether the line saying what SQL Server sessions expose was written yet (once a process).
+inline bool gOdbcExposureLogged = false;
 
 // How long a driver waits, in seconds. SQL Server (0: no limit): for a connection to open, so a
 // server that accepts the link and never answers fails like an unreachable one; for one statement
@@ -27,4 +35,3 @@ inline QString gEmbeddedBaseDir;
 
 // Clock of the embedded engine's current_timestamp / GETDATE(); local time unless a test sets it.
 inline std::function<QDateTime()> gEmbeddedClock;
-
