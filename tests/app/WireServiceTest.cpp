@@ -5,6 +5,7 @@
 #include "db/SysSettings.h"
 #include "db/platform/PlatformSettings.h"
 #include "support/ServiceEstate.h"
+#include "wire/endpoint/WireForms.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -167,10 +168,17 @@ TEST_F(WireServiceTest, ACheckedCertificateRunsTheServiceAndAnUncheckedOneIsWarn
     ini.close();
     // As a process that starts now: the estate's own sessions came before.
     gOdbcExposureLogged = false;
+    endpoint()->captureTraffic();
     ASSERT_TRUE(run(1)) << host.logLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(statuses(), QStringLiteral("9|9"));
     EXPECT_EQ(gOdbcCAFile, ca.fileName());
     EXPECT_EQ(warnings(), 0);
+    // The passwords of the settings file and of the service row (all "secret") travelled
+    // encrypted, in every form TDS gives them.
+    const QByteArray traffic = endpoint()->capturedTraffic();
+    ASSERT_GT(traffic.size(), 10000);
+    for (const QByteArray &form : wire::wireForms(QStringLiteral("secret")))
+        EXPECT_FALSE(traffic.contains(form)) << form.toHex().toStdString();
 
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ini.write(settings);

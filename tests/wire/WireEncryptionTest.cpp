@@ -1,4 +1,5 @@
 #include "WireFixture.h"
+#include "endpoint/WireForms.h"
 
 #include "base/SysGlobals.h"
 #include "db/platform/DbError.h"
@@ -42,17 +43,6 @@ protected:
         ASSERT_EQ(rows.rows.size(), 1u);
         EXPECT_EQ(rows.rows[0][0].toString(), kRowSecret);
         c.close();
-    }
-
-    // Every form a secret can take in TDS: as ASCII, as UTF-16, and the login's obfuscation of it.
-    static QList<QByteArray> formsOf(const QString &text) {
-        QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-        QByteArray obfuscated = utf16;
-        for (char &b : obfuscated) {
-            const auto u = static_cast<uint8_t>(b);
-            b = static_cast<char>(static_cast<uint8_t>((u << 4) | (u >> 4)) ^ 0xA5);
-        }
-        return {text.toUtf8(), utf16, obfuscated};
     }
 
     QString writeFile(const QString &name, const std::string &text) const {
@@ -137,13 +127,13 @@ TEST_F(WireEncryptionTest, WhatTravelsReadableUnderEachSetting) {
         runSession(password);
         const QByteArray traffic = m_endpoint->capturedTraffic().mid(before);
         ASSERT_GT(traffic.size(), 1000);
-        const QList<QByteArray> passwordForms = formsOf(password);
+        const QList<QByteArray> passwordForms = wire::wireForms(password);
         EXPECT_FALSE(traffic.contains(passwordForms[0]));
         EXPECT_FALSE(traffic.contains(passwordForms[1]));
         EXPECT_EQ(traffic.contains(passwordForms[2]), c.passwordReadable);
-        EXPECT_EQ(traffic.contains(formsOf(kStatement)[1]), c.statementReadable);
-        for (const QByteArray &form : formsOf(kRowSecret))
-            EXPECT_EQ(traffic.contains(form), c.statementReadable && form == formsOf(kRowSecret)[1]);
+        EXPECT_EQ(traffic.contains(wire::wireForms(kStatement)[1]), c.statementReadable);
+        for (const QByteArray &form : wire::wireForms(kRowSecret))
+            EXPECT_EQ(traffic.contains(form), c.statementReadable && form == wire::wireForms(kRowSecret)[1]);
         m_connection.executeBatch(QStringLiteral("DELETE FROM Probe"));
     }
 }
