@@ -6,8 +6,8 @@
 # wire_serve BUILD ESTATE NAME...: makes a served database of each ESTATE/NAME.db (the SQL Server
 # schema, loaded with the file's rows) in ESTATE/wire, starts BUILD's endpoint on them and points
 # every service row of the estate at it, by database name. The endpoint's log (its trace of every
-# request when KORVANE_WIRE_TRACE is set) goes to ESTATE/wire/endpoint.log. Sets WIRE_PID and
-# WIRE_PORT.
+# request when KORVANE_WIRE_TRACE is set) goes to ESTATE/wire/endpoint.log. WIRE_DELAY_MS, when
+# set, holds each of its replies that long. Sets WIRE_PID and WIRE_PORT.
 wire_serve() {
     local build=$1 estate=$2 name tries=0
     shift 2
@@ -16,7 +16,7 @@ wire_serve() {
         set -- "$@" --create "$name=schema/sqlserver/korvane.sql" --load "$name=$estate/$name.db"
         shift
     done
-    "$build/tests/wire/korvane-wire" --dir "$estate/wire" "$@" >"$estate/wire/port" 2>"$estate/wire/endpoint.log" &
+    "$build/tests/wire/korvane-wire" --dir "$estate/wire" --delay-ms "${WIRE_DELAY_MS:-0}" "$@" >"$estate/wire/port" 2>"$estate/wire/endpoint.log" &
     WIRE_PID=$!
     while [ ! -s "$estate/wire/port" ]; do
         tries=$((tries + 1))

@@ -1,6 +1,8 @@
 #include "TdsLink.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -94,6 +96,8 @@ std::optional<Message> TdsLink::read() {
 }
 
 bool TdsLink::write(uint8_t type, const Bytes &body) {
+    if (m_replyDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_replyDelayMs));
     const size_t room = m_packetSize - kHeader;
     size_t off = 0;
     uint8_t packetId = 1;

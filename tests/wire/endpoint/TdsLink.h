@@ -39,6 +39,8 @@ public:
     // False when the client is gone.
     bool write(uint8_t type, const Bytes &body);
     void setPacketSize(size_t size) { m_packetSize = size; }
+    // Each message written waits this long first, as a reply crossing a slow network arrives late.
+    void setReplyDelay(int milliseconds) { m_replyDelayMs = milliseconds; }
 
     // From now on packets travel inside tls (established); onePacket: only the next packet the
     // client sends, as a login is when the server does not encrypt the session.
@@ -51,6 +53,7 @@ private:
     int m_fd;
     Tap m_tap;
     size_t m_packetSize = 4096;
+    int m_replyDelayMs = 0;
     std::unique_ptr<TlsServer> m_tls;
     bool m_tlsOnePacket = false;
 };

@@ -175,6 +175,16 @@ std::shared_ptr<const TlsContext> WireEndpoint::tls() const {
     return m_tlsOffered ? m_tls : nullptr;
 }
 
+void WireEndpoint::setReplyDelay(int milliseconds) {
+    std::lock_guard lock(m_mutex);
+    m_replyDelayMs = milliseconds;
+}
+
+int WireEndpoint::replyDelay() const {
+    std::lock_guard lock(m_mutex);
+    return m_replyDelayMs;
+}
+
 void WireEndpoint::captureTraffic() {
     std::lock_guard lock(m_mutex);
     m_capturing = true;

@@ -64,6 +64,10 @@ public:
     void setIdentity(const Identity &identity);
     // Off: answers every client that it cannot encrypt, as a server without a certificate does.
     void setEncryptionOffered(bool offered);
+    // Every reply (each message the endpoint sends, from the pre-login on) waits this long first,
+    // as over a WAN; for the sessions that start after it.
+    void setReplyDelay(int milliseconds);
+    int replyDelay() const;
     // Keeps every byte the sockets carry from now on, both directions, in the order they travel.
     void captureTraffic();
     QByteArray capturedTraffic() const;
@@ -97,6 +101,7 @@ private:
     std::shared_ptr<const TlsContext> m_tls;
     bool m_tlsOffered = true;
     bool m_capturing = false;
+    int m_replyDelayMs = 0;
     QByteArray m_traffic;
     int m_nextSession = 51;
 };

@@ -87,7 +87,9 @@ QString textOf(const std::vector<RpcParam> &params, size_t i) {
 } // namespace
 
 WireSession::WireSession(WireEndpoint &endpoint, int fd, int id)
-    : m_endpoint(endpoint), m_fd(fd), m_id(id), m_link(fd, endpoint.tap()) {}
+    : m_endpoint(endpoint), m_fd(fd), m_id(id), m_link(fd, endpoint.tap()) {
+    m_link.setReplyDelay(endpoint.replyDelay());
+}
 
 WireSession::~WireSession() = default;
 

@@ -55,7 +55,10 @@ int main(int argc, char **argv) {
                                  QStringLiteral("file"));
     const QCommandLineOption noTls(QStringLiteral("no-tls"),
                                    QStringLiteral("Answer every client that the server cannot encrypt."));
-    parser.addOptions({port, dir, codepage, create, load, cert, key, noTls});
+    const QCommandLineOption delay(QStringLiteral("delay-ms"),
+                                   QStringLiteral("Hold each reply this many milliseconds, as a WAN does (default 0)."),
+                                   QStringLiteral("n"), QStringLiteral("0"));
+    parser.addOptions({port, dir, codepage, create, load, cert, key, noTls, delay});
     parser.process(app);
 
     sigset_t stopSignals;
@@ -70,6 +73,7 @@ int main(int argc, char **argv) {
         if (parser.isSet(cert))
             endpoint.setIdentity({readFile(parser.value(cert)), readFile(parser.value(key))});
         endpoint.setEncryptionOffered(!parser.isSet(noTls));
+        endpoint.setReplyDelay(parser.value(delay).toInt());
         for (const QString &spec : parser.values(create))
             endpoint.createDatabase(spec.section(QLatin1Char('='), 0, 0), spec.section(QLatin1Char('='), 1));
         for (const QString &spec : parser.values(load)) {
