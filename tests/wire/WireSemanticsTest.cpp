@@ -122,3 +122,42 @@ TEST_F(WireSemanticsTest, ADeadlockVictimIsTransientAStatementFaultIsNot) {
         }
     }
 }
+
+// A transaction sent as one request: the server undoes a failed batch itself, and the reply
+// carries the statement's own error.
+TEST_F(WireSemanticsTest, AnAbortingTransactionInOneRequestLeavesNothingAndRaisesItsError) {
+    const QString tooLong = QStringLiteral("INSERT INTO Probe (Code, Name) VALUES (N'X', N'%1')")
+                                .arg(QString(21, QLatin1Char('n')));
+    const QString good = QStringLiteral("INSERT INTO Probe (Code) VALUES (N'C%1')");
+    const struct {
+        const char *what;
+        QString batch;
+    } cases[] = {
+        {"TRY ... CATCH ... THROW",
+         QStringLiteral("SET XACT_ABORT ON; BEGIN TRY BEGIN TRANSACTION; %1; %2; %3; COMMIT TRANSACTION; END TRY "
+                        "BEGIN CATCH IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION; THROW; END CATCH")
+             .arg(good.arg(1), tooLong, good.arg(3))},
+        {"XACT_ABORT alone",
+         QStringLiteral("SET XACT_ABORT ON; BEGIN TRANSACTION; %1; %2; %3; COMMIT TRANSACTION")
+             .arg(good.arg(1), tooLong, good.arg(3))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = m_endpoint->requestCount(QStringLiteral("probe"));
+        const QString message = failure(m_connection, c.batch);
+        EXPECT_TRUE(message.contains(QStringLiteral("String or binary data would be truncated")))
+            << message.toStdString();
+        EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 1);
+        EXPECT_EQ(probeRows(), 0);
+        // No transaction is left open: a plain insert stays.
+        m_connection.executeBatch(good.arg(9));
+        EXPECT_EQ(fileValue(QStringLiteral("SELECT COUNT(*) FROM Probe")).toLongLong(), 1);
+        m_connection.executeBatch(QStringLiteral("SET XACT_ABORT OFF; DELETE FROM Probe"));
+    }
+    // Without an error the whole batch commits, the CATCH block unrun.
+    m_connection.executeBatch(
+        QStringLiteral("SET XACT_ABORT ON; BEGIN TRY BEGIN TRANSACTION; %1; %2; COMMIT TRANSACTION; END TRY "
+                       "BEGIN CATCH IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION; THROW; END CATCH")
+            .arg(good.arg(1), good.arg(2)));
+    EXPECT_EQ(probeRows(), 2);
+}

@@ -272,6 +272,33 @@ ResultColumn SqlEngine::describe(sqlite3_stmt *stmt, int col) const {
     return rc;
 }
 
+namespace {
+
+// Passes results on, but keeps a statement's error (and its failed DONE) back, for a CATCH block
+// or XACT_ABORT to decide on.
+class ErrorCatcher : public ResultSink {
+public:
+    explicit ErrorCatcher(ResultSink &to) : m_to(to) {}
+    void rows(const Rows &rows) override { m_to.rows(rows); }
+    void done(qint64 count, bool failed) override {
+        if (!failed)
+            m_to.done(count, failed);
+    }
+    void error(const SqlServerError &e) override {
+        if (!caught)
+            caught = e;
+    }
+    void transaction(TransactionEvent event) override { m_to.transaction(event); }
+    void returnStatus(int status) override { m_to.returnStatus(status); }
+
+    std::optional<SqlServerError> caught;
+
+private:
+    ResultSink &m_to;
+};
+
+} // namespace
+
 bool SqlEngine::run(const QString &batch, const Params &params, ResultSink &sink) {
     std::vector<Statement> statements;
     try {
@@ -300,9 +327,64 @@ bool SqlEngine::run(const QString &batch, const Params &params, ResultSink &sink
         }
     }
     Params vars = params;
-    for (const Statement &st : statements)
-        if (!runStatement(st, vars, sink))
+    const auto after = [&](size_t from, Statement::Kind kind) {
+        while (from < statements.size() && statements[from].kind != kind)
+            ++from;
+        return from;
+    };
+    bool inTry = false;
+    std::optional<SqlServerError> caught;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const Statement &st = statements[i];
+        switch (st.kind) {
+        case Statement::TryBegin:
+            inTry = true;
+            continue;
+        case Statement::TryEnd:
+            // The block ran through: its CATCH does not run.
+            inTry = false;
+            i = after(i, Statement::CatchEnd);
+            continue;
+        case Statement::CatchBegin:
+        case Statement::CatchEnd:
+            continue;
+        case Statement::Throw:
+            // Raises again what the CATCH caught, and ends the batch.
+            if (caught) {
+                sink.error(*caught);
+                sink.done(-1, true);
+            }
             return false;
+        default:
+            break;
+        }
+        if (!inTry && !m_xactAbort) {
+            if (!runStatement(st, vars, sink))
+                return false;
+            continue;
+        }
+        ErrorCatcher catcher(sink);
+        const bool goOn = runStatement(st, vars, catcher);
+        if (!catcher.caught) {
+            if (!goOn)
+                return false;
+            continue;
+        }
+        if (inTry) {
+            // The error goes to the CATCH block instead of the client; under XACT_ABORT the open
+            // transaction can only be rolled back there.
+            caught = catcher.caught;
+            inTry = false;
+            i = after(i, Statement::CatchBegin);
+            continue;
+        }
+        // XACT_ABORT outside a TRY: the error ends the batch and rolls its transaction back.
+        sink.error(*catcher.caught);
+        sink.done(-1, true);
+        if (m_tranCount > 0)
+            endTransaction(false, sink);
+        return false;
+    }
     return true;
 }
 
@@ -334,6 +416,10 @@ bool SqlEngine::runStatement(const Statement &st, Params &vars, ResultSink &sink
     }
     case Statement::SetNocount:
         m_nocount = st.sql == QLatin1String("ON");
+        sink.done(-1, false);
+        return true;
+    case Statement::SetXactAbort:
+        m_xactAbort = st.sql == QLatin1String("ON");
         sink.done(-1, false);
         return true;
     case Statement::SetOption:

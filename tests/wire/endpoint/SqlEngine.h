@@ -45,7 +45,10 @@ public:
 
 // One session's view of one database file: runs T-SQL batches with SQL Server's error behaviour.
 // A statement error ends that statement and the batch goes on; a compile error or a deadlock
-// ends the batch; an open transaction stays open after a statement error.
+// ends the batch; an open transaction stays open after a statement error. Under SET XACT_ABORT ON
+// a statement error ends the batch and rolls its transaction back; inside BEGIN TRY ... END TRY
+// it goes to the BEGIN CATCH ... END CATCH block instead, where THROW raises it again (one level
+// of TRY, as the service writes it).
 class SqlEngine {
 public:
     using Params = QMap<QString, QVariant>; // lower-case "@name" -> value
@@ -91,6 +94,7 @@ private:
     int m_session;
     int m_tranCount = 0;
     bool m_nocount = false;
+    bool m_xactAbort = false;
     std::map<QString, TableInfo> m_tables; // lower-case name
     struct Key {
         QString name;

@@ -1,5 +1,7 @@
 #include "SqlTranslator.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace wire {
@@ -273,9 +275,48 @@ QString wrap(const QString &expr, const ColumnInfo &col) {
 
 } // namespace
 
+namespace {
+
+// The block words that open piece, each taken off it as a statement of its own kind.
+void takeBlockWords(QString &piece, std::vector<Statement> &out) {
+    static const QRegularExpression word(QStringLiteral(R"(^\s*(BEGIN|END)\s+(TRY|CATCH)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bareThrow(QStringLiteral(R"(^\s*THROW\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    for (;;) {
+        if (bareThrow.match(piece).hasMatch()) {
+            Statement st;
+            st.kind = Statement::Throw;
+            st.head = QStringLiteral("THROW");
+            out.push_back(std::move(st));
+            piece.clear();
+            return;
+        }
+        const QRegularExpressionMatch m = word.match(piece);
+        if (!m.hasMatch())
+            return;
+        const bool begin = m.captured(1).compare(QLatin1String("BEGIN"), Qt::CaseInsensitive) == 0;
+        const bool isTry = m.captured(2).compare(QLatin1String("TRY"), Qt::CaseInsensitive) == 0;
+        Statement st;
+        st.kind = isTry ? (begin ? Statement::TryBegin : Statement::TryEnd)
+                        : (begin ? Statement::CatchBegin : Statement::CatchEnd);
+        st.head = m.captured(1).toUpper();
+        out.push_back(std::move(st));
+        piece = piece.mid(m.capturedEnd());
+    }
+}
+
+} // namespace
+
 std::vector<Statement> SqlTranslator::translateBatch(const QString &batch) const {
     // Statements end at ';' outside literals: re-scan the text to cut it there.
     std::vector<Statement> out;
+    const auto finish = [&](QString &piece) {
+        takeBlockWords(piece, out);
+        if (!tokenize(piece).empty())
+            out.push_back(translate(piece));
+        piece.clear();
+    };
     QString current;
     bool inString = false, inName = false;
     for (qsizetype i = 0; i < batch.size(); ++i) {
@@ -287,15 +328,12 @@ std::vector<Statement> SqlTranslator::translateBatch(const QString &batch) const
         else if (!inString && c == QLatin1Char(']'))
             inName = false;
         if (!inString && !inName && c == QLatin1Char(';')) {
-            if (!tokenize(current).empty())
-                out.push_back(translate(current));
-            current.clear();
+            finish(current);
             continue;
         }
         current += c;
     }
-    if (!tokenize(current).empty())
-        out.push_back(translate(current));
+    finish(current);
     return out;
 }
 
@@ -373,8 +411,8 @@ Statement SqlTranslator::translate(const QString &text) const {
         return st;
     }
     if (t[0].is("SET")) {
-        if (end >= 3 && t[1].is("NOCOUNT")) {
-            st.kind = Statement::SetNocount;
+        if (end >= 3 && (t[1].is("NOCOUNT") || t[1].is("XACT_ABORT"))) {
+            st.kind = t[1].is("NOCOUNT") ? Statement::SetNocount : Statement::SetXactAbort;
             st.sql = t[2].text.toUpper();
         } else if (end >= 2 && t[1].kind == Token::Var) {
             throw errors::syntax(t[1].text);

@@ -17,11 +17,12 @@
 // The endpoint's own reading of T-SQL, rewritten for SQLite. Written apart from the service's
 // dialect layer on purpose, so that each checks the other.
 //
-// A batch splits into statements at ';'. Rewritten: [names] and dbo. prefixes, WITH (hints), TOP n /
-// TOP(n), GETDATE() / CURRENT_TIMESTAMP, ISNULL, LEN, @@TRANCOUNT (wire_trancount()), SCOPE_IDENTITY(), N'..'
-// kept whole, plain '..' passed through the code page, @names left as parameters (bound by lower-case name).
-// INSERT and UPDATE values pass through wire_to(value, type code) so that the column's SQL Server conversion
-// and width apply. Recognised control statements come back as their kinds.
+// A batch splits into statements at ';'; BEGIN TRY, END TRY, BEGIN CATCH and END CATCH that open a
+// statement, and a bare THROW, come back as statements of their own. Rewritten: [names] and dbo. prefixes,
+// WITH (hints), TOP n / TOP(n), GETDATE() / CURRENT_TIMESTAMP, ISNULL, LEN, @@TRANCOUNT (wire_trancount()),
+// SCOPE_IDENTITY(), N'..' kept whole, plain '..' passed through the code page, @names left as parameters
+// (bound by lower-case name). INSERT and UPDATE values pass through wire_to(value, type code) so that the
+// column's SQL Server conversion and width apply. Recognised control statements come back as their kinds.
 namespace wire {
 
 struct ColumnInfo {
@@ -39,9 +40,25 @@ struct TableInfo {
 using SchemaLookup = std::function<std::optional<TableInfo>(const QString &table)>;
 
 struct Statement {
-    enum Kind { Sql, IfExists, SetNocount, SetOption, Begin, Commit, Rollback, Declare, Exec };
+    enum Kind {
+        Sql,
+        IfExists,
+        SetNocount,
+        SetXactAbort,
+        SetOption,
+        Begin,
+        Commit,
+        Rollback,
+        Declare,
+        Exec,
+        TryBegin,
+        TryEnd,
+        CatchBegin,
+        CatchEnd,
+        Throw
+    };
     Kind kind = Sql;
-    QString sql;  // SQLite text (Sql), the EXISTS query (IfExists), the argument of SET NOCOUNT
+    QString sql;  // SQLite text (Sql), the EXISTS query (IfExists), the argument of SET NOCOUNT / XACT_ABORT
     QString head; // the statement's first word, for messages
     std::unique_ptr<Statement> whenTrue, whenFalse;
     QString variable;                         // Declare, Exec's "@v ="

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace wire {

@@ -55,9 +55,10 @@ int main(int argc, char **argv) {
                                  QStringLiteral("file"));
     const QCommandLineOption noTls(QStringLiteral("no-tls"),
                                    QStringLiteral("Answer every client that the server cannot encrypt."));
-    const QCommandLineOption delay(QStringLiteral("delay-ms"),
-                                   QStringLiteral("Hold each reply this many milliseconds, as a WAN does (default 0)."),
-                                   QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption delay(
+        QStringLiteral("delay-ms"),
+        QStringLiteral("Hold each reply this many milliseconds, as a WAN does (default 0)."),
+        QStringLiteral("n"), QStringLiteral("0"));
     parser.addOptions({port, dir, codepage, create, load, cert, key, noTls, delay});
     parser.process(app);
 
