@@ -40,7 +40,7 @@ struct TPassTexts {
 
 // Opens the queue with the given statement and processes its rows. Errors end the pass with a
 // log line: the rows not reached stay pending.
-void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, TQueueCounters &counters,
+void readQueue(Query &trig, const TQueryLines &xSQL, const TPassTexts &texts, TQueueCounters &counters,
                void (*process)()) {
     syss_WriteMemo(QStringLiteral("Reading SVRTRIG on [") + texts.host + QStringLiteral("] ") +
                        texts.database + QStringLiteral("..."),
@@ -75,24 +75,24 @@ void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, TQ
 
 // The SVRTrig columns a trigger record holds, in the order of the records' fields below.
 const QString kTrigColumns[] = {
-    QStringLiteral("Status"),       QStringLiteral("CO"),         QStringLiteral("Branch"),
-    QStringLiteral("TxTp"),         QStringLiteral("StockCode"),  QStringLiteral("LinkCode"),
-    QStringLiteral("Description1"), QStringLiteral("PriceCode"),  QStringLiteral("Account"),
-    QStringLiteral("SubAccount"),   QStringLiteral("DocNo"),      QStringLiteral("Text1"),
-    QStringLiteral("Text2"),        QStringLiteral("Text3"),      QStringLiteral("ReturnMsg"),
+    QStringLiteral("Status"),       QStringLiteral("CO"),          QStringLiteral("Branch"),
+    QStringLiteral("TxTp"),         QStringLiteral("StockCode"),   QStringLiteral("LinkCode"),
+    QStringLiteral("Description1"), QStringLiteral("PriceCode"),   QStringLiteral("Account"),
+    QStringLiteral("SubAccount"),   QStringLiteral("DocNo"),       QStringLiteral("Text1"),
+    QStringLiteral("Text2"),        QStringLiteral("Text3"),       QStringLiteral("ReturnMsg"),
     QStringLiteral("APIRequest"),   QStringLiteral("APIResponse"), QStringLiteral("CreateDate"),
     QStringLiteral("CreateTime")};
 
-QString *const kHQRecord[] = {
-    &sysb_Status,       &sysb_CO,        &sysb_Branch,    &sysb_TxTp,       &sysb_StockCode,  &sysb_LinkCode,
-    &sysb_Description1, &sysb_PriceCode, &sysb_Account,   &sysb_SubAccount, &sysb_DocNo,      &sysb_Text1,
-    &sysb_Text2,        &sysb_Text3,     &sysb_ReturnMsg, &sysb_APIRequest, &sysb_APIResponse,
-    &sysb_CreateDate,   &sysb_CreateTime};
-QString *const kLocalRecord[] = {
-    &sysh_Status,       &sysh_CO,        &sysh_Branch,    &sysh_TxTp,       &sysh_StockCode,  &sysh_LinkCode,
-    &sysh_Description1, &sysh_PriceCode, &sysh_Account,   &sysh_SubAccount, &sysh_DocNo,      &sysh_Text1,
-    &sysh_Text2,        &sysh_Text3,     &sysh_ReturnMsg, &sysh_APIRequest, &sysh_APIResponse,
-    &sysh_CreateDate,   &sysh_CreateTime};
+QString *const kHQRecord[] = {&sysb_Status,      &sysb_CO,         &sysb_Branch,       &sysb_TxTp,
+                              &sysb_StockCode,   &sysb_LinkCode,   &sysb_Description1, &sysb_PriceCode,
+                              &sysb_Account,     &sysb_SubAccount, &sysb_DocNo,        &sysb_Text1,
+                              &sysb_Text2,       &sysb_Text3,      &sysb_ReturnMsg,    &sysb_APIRequest,
+                              &sysb_APIResponse, &sysb_CreateDate, &sysb_CreateTime};
+QString *const kLocalRecord[] = {&sysh_Status,      &sysh_CO,         &sysh_Branch,       &sysh_TxTp,
+                                 &sysh_StockCode,   &sysh_LinkCode,   &sysh_Description1, &sysh_PriceCode,
+                                 &sysh_Account,     &sysh_SubAccount, &sysh_DocNo,        &sysh_Text1,
+                                 &sysh_Text2,       &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest,
+                                 &sysh_APIResponse, &sysh_CreateDate, &sysh_CreateTime};
 static_assert(std::size(kHQRecord) == std::size(kTrigColumns) &&
               std::size(kLocalRecord) == std::size(kTrigColumns));
 
@@ -122,25 +122,36 @@ bool passEnds() {
 }
 
 // The part of the status update both passes write first.
-QString updateHead(const QString &xStatus, const QString &xMsg, bool withVersion) {
-    QString text = QStringLiteral("UPDATE SVRTrig SET ") + QStringLiteral(" [Status] = ") +
-                   QuotedStr(xStatus) + QLatin1Char(',');
+// Appends xCaption and the text value xValue to xStatement.
+void appendText(TSqlStatement &xStatement, QStringView xCaption, const QString &xValue) {
+    xStatement += xCaption;
+    xStatement << TSqlValue::text(xValue);
+}
+
+TSqlStatement updateHead(const QString &xStatus, const QString &xMsg, bool withVersion) {
+    TSqlStatement update(QStringLiteral("UPDATE SVRTrig SET "));
+    appendText(update, u" [Status] = ", xStatus);
     if (withVersion)
-        text += QStringLiteral(" [SAPRetnCode] = ") + QuotedStr(gVersion) + QLatin1Char(',');
-    return text + QStringLiteral(" [ReturnMsg] = ") + QuotedStr(sfg_CutText(xMsg, kMaxReturnMsg)) +
-           QLatin1Char(',');
+        appendText(update, u", [SAPRetnCode] = ", gVersion);
+    appendText(update, u", [ReturnMsg] = ", sfg_CutText(xMsg, kMaxReturnMsg));
+    update += u",";
+    return update;
 }
 
-QString updateStamp(const QString &xAPIReq, const QString &xAPIResp) {
-    return QStringLiteral(" [APIRequest] = ") + QuotedStr(xAPIReq) + QLatin1Char(',') +
-           QStringLiteral(" [APIResponse] = ") + QuotedStr(xAPIResp) + QLatin1Char(',') +
-           QStringLiteral(" [ProcessDate] = ") + QuotedStr(sfg_Date(0)) + QLatin1Char(',') +
-           QStringLiteral(" [ProcessTime] = ") + QuotedStr(sfg_Time()) + QLatin1Char(',') +
-           QStringLiteral(" [ProcessUser] = ") + QuotedStr(kProcessUser);
+TSqlStatement updateStamp(const QString &xAPIReq, const QString &xAPIResp) {
+    TSqlStatement stamp;
+    appendText(stamp, u" [APIRequest] = ", xAPIReq);
+    appendText(stamp, u", [APIResponse] = ", xAPIResp);
+    appendText(stamp, u", [ProcessDate] = ", sfg_Date(0));
+    appendText(stamp, u", [ProcessTime] = ", sfg_Time());
+    appendText(stamp, u", [ProcessUser] = ", kProcessUser);
+    return stamp;
 }
 
-QString updateWhere(qint64 xRecID) {
-    return QStringLiteral(" WHERE [RecID] = ") + QuotedStr(QString::number(xRecID));
+TSqlStatement updateWhere(qint64 xRecID) {
+    TSqlStatement where;
+    appendText(where, u" WHERE [RecID] = ", QString::number(xRecID));
+    return where;
 }
 
 // False while a "SCHEDULED:" row's start moment (Text1 characters 12-21 date, 23-30 time) has not
@@ -225,15 +236,16 @@ bool leftPending(const TQueueTarget &xQueue, qint64 xRecID, const QString &xTxTp
                    lmtWarning, ldIn);
     const QString note = QStringLiteral("Not processed (") + error->cause() +
                          QStringLiteral("), will be retried: ") + error->message();
-    const QString text = QStringLiteral("UPDATE SVRTrig SET [ReturnMsg] = ") +
-                         QuotedStr(sfg_CutText(note, kMaxReturnMsg)) + updateWhere(xRecID) +
-                         QStringLiteral(" AND [Status] = ") + QuotedStr(QStringLiteral("0"));
-    sfg_RunInTransaction(xQueue.db, xQueue.holder, text, xQueue.errorFile, false, TStartFailure::Report);
+    TSqlStatement update;
+    appendText(update, u"UPDATE SVRTrig SET [ReturnMsg] = ", sfg_CutText(note, kMaxReturnMsg));
+    update += updateWhere(xRecID);
+    appendText(update, u" AND [Status] = ", QStringLiteral("0"));
+    sfg_RunInTransaction(xQueue.db, xQueue.holder, update, xQueue.errorFile, false, TStartFailure::Report);
     return true;
 }
 
 // Runs a trigger's status update on its queue and, once written, counts the status.
-bool writeOutcome(const TQueueTarget &xQueue, TQueueCounters &xCounters, const QString &xUpdate,
+bool writeOutcome(const TQueueTarget &xQueue, TQueueCounters &xCounters, const TSqlStatement &xUpdate,
                   const QString &xStatus) {
     const bool written = sfg_RunInTransaction(xQueue.db, xQueue.holder, xUpdate, xQueue.errorFile, true,
                                               TStartFailure::Report);
@@ -253,9 +265,9 @@ TQueueTarget localQueue() {
 } // namespace
 
 void sicssVIP_HQ_Triggers() {
-    const QStringList sql = QStringList{QStringLiteral("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)")} +
+    const TQueryLines sql = TQueryLines{QStringLiteral("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)")} +
                             sicssVIP_HQ_QueueWhere(sicssVIP_CO, sicssVIP_Branch, QStringLiteral("0")) +
-                            QStringList{QStringLiteral(" ORDER BY [RecID] ")};
+                            TQueryLines{QStringLiteral(" ORDER BY [RecID] ")};
     readQueue(gData->remQryTrig, sql,
               {sicssVIP_RemoteHost, sicssVIP_RemoteDB, ldOut, QStringLiteral("Records Found to Process : "),
                ldIn, QStringLiteral("NO Records to Process"),
@@ -313,15 +325,16 @@ void sicssVIP_HQ_Process_Records() {
 
 bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, qint64 xRecID,
                              const QString &xAPIReq, const QString &xAPIResp) {
-    const QString text = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp) + QLatin1Char(',') +
-                         QStringLiteral(" [ProcessMacID] = ") + QuotedStr(gPCName) + updateWhere(xRecID);
-    return writeOutcome(hqQueue(), sicssVIP_HQ_Counters, text, xStatus);
+    TSqlStatement update = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp);
+    appendText(update, u", [ProcessMacID] = ", gPCName);
+    update += updateWhere(xRecID);
+    return writeOutcome(hqQueue(), sicssVIP_HQ_Counters, update, xStatus);
 }
 
 void sicssVIP_LOCAL_Triggers() {
-    const QStringList sql = QStringList{QStringLiteral("SELECT * FROM SVRTrig WITH (NOLOCK)")} +
+    const TQueryLines sql = TQueryLines{QStringLiteral("SELECT * FROM SVRTrig WITH (NOLOCK)")} +
                             sicssVIP_LOCAL_QueueWhere(sicssVIP_CO, sicssVIP_Branch, QStringLiteral("0")) +
-                            QStringList{QStringLiteral(" ORDER BY [RecID]")};
+                            TQueryLines{QStringLiteral(" ORDER BY [RecID]")};
     readQueue(gData->vQryTrig, sql,
               {sicssVIP_LocalHost, sicssVIP_LocalDB, ldNone, QStringLiteral("Local Triggers to Process : "),
                ldOut, QStringLiteral("NO Local Triggers to Process"),
@@ -370,7 +383,7 @@ void sicssVIP_LOCAL_Process_Records() {
 
 bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, qint64 xRecID,
                                 const QString &xAPIReq, const QString &xAPIResp) {
-    const QString text =
+    const TSqlStatement update =
         updateHead(xStatus, xMsg, false) + updateStamp(xAPIReq, xAPIResp) + updateWhere(xRecID);
-    return writeOutcome(localQueue(), sicssVIP_LOCAL_Counters, text, xStatus);
+    return writeOutcome(localQueue(), sicssVIP_LOCAL_Counters, update, xStatus);
 }
