@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -122,6 +123,36 @@ TEST(SqlLiteralTest, TextIsNationalOnlyWhenItHoldsNonAscii) {
     EXPECT_EQ(list.tsql(), QStringLiteral("x=?") + literals);
     EXPECT_EQ(QuotedStrArray({QStringLiteral("VIPVMA"), QStringLiteral("Zoë")}),
               QStringLiteral("'VIPVMA', N'Zoë'"));
+}
+
+// Half a surrogate pair never reaches a statement, whichever writer writes the text.
+TEST(SqlLiteralTest, EveryWriterReplacesHalfASurrogatePair) {
+    const QString high = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("'b");
+    const QString low = QChar(0xDE00) + QStringLiteral("c😀");
+    const QString expected[] = {QStringLiteral("N'a\uFFFD''b'"), QStringLiteral("N'\uFFFDc😀'")};
+    int i = 0;
+    for (const QString &text : {high, low}) {
+        SCOPED_TRACE(i);
+        const QString &literal = expected[i++];
+        EXPECT_EQ(QuotedStr(text), literal);
+        EXPECT_EQ(sqlTextLiteral(text), literal);
+        QString appended;
+        appendTextLiteral(appended, text);
+        EXPECT_EQ(appended, literal);
+        EXPECT_EQ(
+            TSqlStatement::withParams(QStringLiteral("SELECT :T"), {{QStringLiteral("T"), text}}).tsql(),
+            QStringLiteral("SELECT ") + literal);
+    }
+}
+
+TEST(SqlLiteralTest, NumbersThatAreNotFiniteAreRefused) {
+    for (double value :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(TSqlValue::decimal(value), DbError) << value;
+        EXPECT_THROW(TSqlStatement::withParams(QStringLiteral("SELECT :X"), {{QStringLiteral("X"), value}}),
+                     DbError)
+            << value;
+    }
 }
 
 TEST(SqlLiteralTest, ParametersBecomeLiteralsOutsideQuotedParts) {
