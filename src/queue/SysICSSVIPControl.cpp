@@ -216,6 +216,20 @@ bool runJob(const std::function<bool()> &xRun, const QString &xTxTp, QString &xR
     return result;
 }
 
+// What one trigger's jobs came to, told the same way by both passes: the status and ReturnMsg its
+// row is given, or the transient database error met on the way, which leaves the row pending.
+struct TTriggerOutcome {
+    QString status;
+    QString message;
+    std::optional<DbError> transient;
+};
+
+// The transient database error met since the trigger's jobs began (TransientError.h), if any.
+std::optional<DbError> transientMet() {
+    const DbError *error = sfg_TransientError();
+    return error ? std::optional<DbError>(*error) : std::nullopt;
+}
+
 // The queue a pass works on, for the note of a trigger left pending.
 struct TQueueTarget {
     Connection &db;
@@ -223,25 +237,20 @@ struct TQueueTarget {
     QString errorFile;
 };
 
-// When the trigger met a transient database error, it is not a fault of the change: it stays "0"
-// with a ReturnMsg saying it will be retried, a warning is logged, and true tells the pass to end
-// here, so that the next pass takes the queue up again at this trigger and no later trigger
-// overtakes it. A note that cannot be written leaves the row as it was.
-bool leftPending(const TQueueTarget &xQueue, qint64 xRecID, const QString &xTxTp) {
-    const DbError *error = sfg_TransientError();
-    if (!error)
-        return false;
-    syss_WriteMemo(QLatin1Char('[') + xTxTp + QStringLiteral("] - ") + error->cause() +
-                       QStringLiteral(", left pending for the next pass: ") + error->message(),
+// A trigger that met a transient database error is not a fault of the change: it stays "0" with a
+// ReturnMsg saying it will be retried, and a warning is logged. A note that cannot be written
+// leaves the row as it was.
+void leavePending(const TQueueTarget &xQueue, qint64 xRecID, const QString &xTxTp, const DbError &xError) {
+    syss_WriteMemo(QLatin1Char('[') + xTxTp + QStringLiteral("] - ") + xError.cause() +
+                       QStringLiteral(", left pending for the next pass: ") + xError.message(),
                    lmtWarning, ldIn);
-    const QString note = QStringLiteral("Not processed (") + error->cause() +
-                         QStringLiteral("), will be retried: ") + error->message();
+    const QString note = QStringLiteral("Not processed (") + xError.cause() +
+                         QStringLiteral("), will be retried: ") + xError.message();
     TSqlStatement update;
     appendText(update, u"UPDATE SVRTrig SET [ReturnMsg] = ", sfg_CutText(note, kMaxReturnMsg));
     update += updateWhere(xRecID);
     appendText(update, u" AND [Status] = ", QStringLiteral("0"));
     sfg_RunInTransaction(xQueue.db, xQueue.holder, update, xQueue.errorFile, false, TStartFailure::Report);
-    return true;
 }
 
 // Runs a trigger's status update on its queue and, once written, counts the status.
@@ -260,6 +269,82 @@ TQueueTarget hqQueue() {
 
 TQueueTarget localQueue() {
     return {gData->Korvane, gData->vUpdSQL, QStringLiteral("SQL/SQLError-SVRTrig.TXT")};
+}
+
+using TUpdateTrig = bool (*)(const QString &xStatus, const QString &xMsg, qint64 xRecID,
+                             const QString &xAPIReq, const QString &xAPIResp);
+
+// Ends a trigger as its outcome says: left pending, or its status and message logged and written
+// by xUpdate. False when the pass ends here (the trigger met a transient error, or its outcome
+// could not be written for such a reason), so that the next pass takes the queue up again at this
+// trigger and no later trigger overtakes it.
+bool concludeTrigger(const TQueueTarget &xQueue, TUpdateTrig xUpdate, const TTriggerOutcome &xOutcome,
+                     qint64 xRecID, const QString &xTxTp, const QString &xAPIReq, const QString &xAPIResp) {
+    if (xOutcome.transient) {
+        leavePending(xQueue, xRecID, xTxTp, *xOutcome.transient);
+        return false;
+    }
+    syss_WriteMemo(QStringLiteral("[") + xTxTp + QStringLiteral("] - ") + xOutcome.message, lmtInformation,
+                   ldIn);
+    xUpdate(xOutcome.status, xOutcome.message, xRecID, xAPIReq, xAPIResp);
+    return !sfg_TransientError();
+}
+
+// The outcome of the head-office trigger in the sysb_ record: "2" with the reason when a job
+// fails, an error escapes it or its schedule does not parse, else "9" (or the status a job set).
+// Nothing while a scheduled trigger's moment has not come.
+std::optional<TTriggerOutcome> hqOutcome() {
+    sfg_ClearTransientError();
+    sysb_Status.clear();
+    QString message;
+    if (sysb_Text1.left(10) == QLatin1String("SCHEDULED:")) {
+        bool due = false;
+        if (const auto error = escapedError(sysb_TxTp, [&] { due = hqScheduleDue(); })) {
+            message = *error;
+            sysb_Status = QStringLiteral("2");
+        } else if (!due) {
+            return std::nullopt;
+        }
+    }
+    if (sysb_Status.isEmpty()) {
+        for (const THQJob &job : sicssVIP_HQ_Jobs) {
+            if (job.test.matches(sysb_TxTp) && !runJob(job.run, sysb_TxTp, sysb_ReturnMsg)) {
+                message = job.failureText + sysb_ReturnMsg;
+                sysb_Status = QStringLiteral("2");
+            }
+        }
+    }
+    if (std::optional<DbError> transient = transientMet())
+        return TTriggerOutcome{sysb_Status, message, std::move(transient)};
+    if (sysb_Status.trimmed().isEmpty()) {
+        sysb_Status = QStringLiteral("9");
+        message = QStringLiteral("Processed Successfully");
+    }
+    return TTriggerOutcome{sysb_Status, message, std::nullopt};
+}
+
+// The outcome of the branch trigger in the sysh_ record: "9" when its job succeeded (the job sets
+// it), "2" with the reason when the job failed or an error escaped it, "5" when no job serves its
+// type.
+TTriggerOutcome localOutcome() {
+    sfg_ClearTransientError();
+    sysh_Status = QStringLiteral("5");
+    QString message = QStringLiteral("Transaction Type NOT catered for in Service");
+    for (const TLocalJob &job : sicssVIP_LOCAL_Jobs) {
+        if (!job.test.matches(sysh_TxTp))
+            continue;
+        syss_WriteMemo(job.logCaption + QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + *job.logKey,
+                       lmtInformation, ldOut);
+        if (!runJob(job.run, sysh_TxTp, sysh_ReturnMsg)) {
+            message = sysh_ReturnMsg;
+            sysh_Status = QStringLiteral("2");
+        }
+    }
+    if (std::optional<DbError> transient = transientMet())
+        return {sysh_Status, message, std::move(transient)};
+    if (sysh_Status == QLatin1String("9"))
+        message = QStringLiteral("Processed Successfully.");
+    return {sysh_Status, message, std::nullopt};
 }
 
 } // namespace
@@ -288,37 +373,11 @@ void sicssVIP_HQ_Process_Records() {
                        lmtInformation, ldOut);
         syss_WriteMemo(QStringLiteral("Transaction Type : [") + sysb_TxTp + QLatin1Char(']'), lmtInformation,
                        ldOut);
-        sfg_ClearTransientError();
-        sysb_Status.clear();
-        QString message;
-        if (sysb_Text1.left(10) == QLatin1String("SCHEDULED:")) {
-            bool due = false;
-            if (const auto error = escapedError(sysb_TxTp, [&] { due = hqScheduleDue(); })) {
-                message = *error;
-                sysb_Status = QStringLiteral("2");
-            } else if (!due) {
-                continue;
-            }
-        }
-        if (sysb_Status.isEmpty()) {
-            for (const THQJob &job : sicssVIP_HQ_Jobs) {
-                if (job.test.matches(sysb_TxTp) && !runJob(job.run, sysb_TxTp, sysb_ReturnMsg)) {
-                    message = job.failureText + sysb_ReturnMsg;
-                    sysb_Status = QStringLiteral("2");
-                }
-            }
-        }
-        if (leftPending(hqQueue(), sysb_RecID, sysb_TxTp))
-            break;
-        if (sysb_Status.trimmed().isEmpty()) {
-            sysb_Status = QStringLiteral("9");
-            message = QStringLiteral("Processed Successfully");
-        }
-        syss_WriteMemo(QStringLiteral("[") + sysb_TxTp + QStringLiteral("] - ") + message, lmtInformation,
-                       ldIn);
-        sicssVIP_HQ_Update_Trig(sysb_Status, message, sysb_RecID, sysb_APIRequest, sysb_APIResponse);
-        // An outcome not written for a transient reason: this trigger runs again, before any later one.
-        if (sfg_TransientError())
+        const std::optional<TTriggerOutcome> outcome = hqOutcome();
+        if (!outcome)
+            continue;
+        if (!concludeTrigger(hqQueue(), sicssVIP_HQ_Update_Trig, *outcome, sysb_RecID, sysb_TxTp,
+                             sysb_APIRequest, sysb_APIResponse))
             break;
     }
 }
@@ -354,29 +413,8 @@ void sicssVIP_LOCAL_Process_Records() {
         syss_WriteMemo(QStringLiteral("LOCAL Triggers: ") + QString::number(counter) + QLatin1Char('/') +
                            count + QStringLiteral(" - [") + sysh_TxTp + QLatin1Char(']'),
                        lmtInformation, ldIn);
-
-        sfg_ClearTransientError();
-        sysh_Status = QStringLiteral("5");
-        QString message = QStringLiteral("Transaction Type NOT catered for in Service");
-        for (const TLocalJob &job : sicssVIP_LOCAL_Jobs) {
-            if (!job.test.matches(sysh_TxTp))
-                continue;
-            syss_WriteMemo(job.logCaption + QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") +
-                               *job.logKey,
-                           lmtInformation, ldOut);
-            if (!runJob(job.run, sysh_TxTp, sysh_ReturnMsg)) {
-                message = sysh_ReturnMsg;
-                sysh_Status = QStringLiteral("2");
-            }
-        }
-        if (leftPending(localQueue(), sysh_RecID, sysh_TxTp))
-            break;
-        if (sysh_Status == QLatin1String("9"))
-            message = QStringLiteral("Processed Successfully.");
-        syss_WriteMemo(QStringLiteral("[") + sysh_TxTp + QStringLiteral("] - ") + message, lmtInformation,
-                       ldIn);
-        sicssVIP_LOCAL_Update_Trig(sysh_Status, message, sysh_RecID, sysh_APIRequest, sysh_APIResponse);
-        if (sfg_TransientError())
+        if (!concludeTrigger(localQueue(), sicssVIP_LOCAL_Update_Trig, localOutcome(), sysh_RecID, sysh_TxTp,
+                             sysh_APIRequest, sysh_APIResponse))
             break;
     }
 }
