@@ -31,7 +31,7 @@ template <class Read>
 auto readStore(std::initializer_list<QString> xLines, const ReadReport &xReport, Read read) {
     Query q(xReport.routine, &gData->Korvane);
     for (const QString &line : xLines)
-        q.sql().append(line);
+        q.sql() << line;
     try {
         q.open();
         return read(q);

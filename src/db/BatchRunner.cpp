@@ -24,7 +24,7 @@ bool reportFailure(const QString &holder, const DbError &e, const QString &error
 
 } // namespace
 
-bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text,
+bool sfg_RunInTransaction(Connection &connection, QString &holder, const TSqlBatch &batch,
                           const QString &errorFile, bool reportInBox, TStartFailure startFailure,
                           QString *failure) {
     const auto fail = [&](const DbError &e) {
@@ -43,13 +43,13 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString
         } catch (const DbError &e) {
             if (startFailure == TStartFailure::PassOn)
                 throw;
-            holder = text;
+            holder = batch.text();
             return fail(e);
         }
     }
-    holder = text;
+    holder = batch.text();
     try {
-        connection.executeBatch(holder);
+        connection.executeBatch(batch);
         if (!joined)
             connection.commit();
         return true;

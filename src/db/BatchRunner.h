@@ -3,6 +3,7 @@
 #include <QString>
 
 class Connection;
+class TSqlBatch;
 
 // What the runner does when the transaction cannot even be started.
 enum class TStartFailure {
@@ -10,15 +11,16 @@ enum class TStartFailure {
     Report  // reported and answered like a failed statement (the queue status updates)
 };
 
-// Runs text as one command inside one transaction on the connection; when a transaction is already
-// open on it (a job's, TJobTransaction), the text joins that one and nothing is committed. On a database error the
-// transaction is rolled back, the text is saved to errorFile and, with reportInBox, the operator
-// is shown "SQL Error" + CR + the driver's message; then false. An error while starting the
-// transaction is handled as startFailure says. holder receives the text, as the statement holder
-// would; failure, when given, the driver's message of a failure reported (else it is emptied). A
-// transient error answered with false is kept for the queue pass (TransientError.h); an error file
-// that cannot be written is logged and changes nothing else.
-bool sfg_RunInTransaction(Connection &connection, QString &holder, const QString &text,
+// Runs the batch as one command inside one transaction on the connection; when a transaction is
+// already open on it (a job's, TJobTransaction), the batch joins that one and nothing is
+// committed. On a database error the transaction is rolled back, the batch's T-SQL text is saved
+// to errorFile and, with reportInBox, the operator is shown "SQL Error" + CR + the driver's
+// message; then false. An error while starting the transaction is handled as startFailure says.
+// holder receives the batch's T-SQL text, as the statement holder would; failure, when given, the
+// driver's message of a failure reported (else it is emptied). A transient error answered with
+// false is kept for the queue pass (TransientError.h); an error file that cannot be written is
+// logged and changes nothing else.
+bool sfg_RunInTransaction(Connection &connection, QString &holder, const TSqlBatch &batch,
                           const QString &errorFile, bool reportInBox,
                           TStartFailure startFailure = TStartFailure::PassOn, QString *failure = nullptr);
 

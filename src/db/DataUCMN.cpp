@@ -6,6 +6,8 @@
 #include "db/SysSettings.h"
 #include "db/platform/DbError.h"
 
+#include <utility>
+
 TcData::TcData() {
     // Only the common connection recovers from a dropped link by itself.
     KorvaneCommon.setReconnectOnLoss(true);
@@ -36,7 +38,7 @@ void TcData::Close_Query_Common() {
 }
 
 bool TcData::cmn_ExecSQL() {
-    const QString text = gSQL.takeText();
-    return sfg_RunInTransaction(KorvaneCommon, vcUpdSQL, text, QStringLiteral("CMNSQLError.TXT"), false,
+    const TSqlBatch batch = std::exchange(gSQL, TSqlBatch());
+    return sfg_RunInTransaction(KorvaneCommon, vcUpdSQL, batch, QStringLiteral("CMNSQLError.TXT"), false,
                                 TStartFailure::PassOn, &vcLastError);
 }

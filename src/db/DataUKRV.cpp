@@ -6,6 +6,8 @@
 #include "db/SqlBatch.h"
 #include "db/platform/DbError.h"
 
+#include <utility>
+
 namespace {
 
 const QString kKorvaneErrorFile = QStringLiteral("SQL/SQLError-Korvane.TXT");
@@ -29,11 +31,11 @@ bool runStoreBatch(Connection &connection, QString &holder, int xMemoNo, const Q
                    QString &failure) {
     gErrorMsg.clear();
     failure.clear();
-    TSqlLines &buffer = xMemoNo == 1 ? gSQL : gSQL2;
+    TSqlBatch &buffer = xMemoNo == 1 ? gSQL : gSQL2;
     if (buffer.isEmpty())
         return true;
-    const QString text = buffer.takeText();
-    return sfg_RunInTransaction(connection, holder, text, errorFile, true, TStartFailure::PassOn, &failure);
+    const TSqlBatch batch = std::exchange(buffer, TSqlBatch());
+    return sfg_RunInTransaction(connection, holder, batch, errorFile, true, TStartFailure::PassOn, &failure);
 }
 
 } // namespace

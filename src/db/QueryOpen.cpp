@@ -6,7 +6,7 @@
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
-bool sfg_TryOpen(Query &xQuery, const QStringList &xSQL,
+bool sfg_TryOpen(Query &xQuery, const TQueryLines &xSQL,
                  const std::function<void(const DbError &)> &xOnError) {
     xQuery.close();
     xQuery.sql() = xSQL;
@@ -21,7 +21,7 @@ bool sfg_TryOpen(Query &xQuery, const QStringList &xSQL,
     return true;
 }
 
-bool sfg_OpenLogged(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, QString &xReturnMsg) {
+bool sfg_OpenLogged(Query &xQuery, const TQueryLines &xSQL, const QString &xErrorText, QString &xReturnMsg) {
     return sfg_TryOpen(xQuery, xSQL, [&](const DbError &e) {
         xReturnMsg = xErrorText + QLatin1Char('\r') + e.message();
         syss_WriteMemo(xReturnMsg, lmtInformation, ldNone);
@@ -38,12 +38,12 @@ void showError(const DbError &xError, const QString &xErrorText, const QString &
 
 } // namespace
 
-bool sfg_OpenShown(Query &xQuery, const QStringList &xSQL, const QString &xErrorText, const QString &xPrgName,
+bool sfg_OpenShown(Query &xQuery, const TQueryLines &xSQL, const QString &xErrorText, const QString &xPrgName,
                    const QString &xRoutine) {
     return sfg_TryOpen(xQuery, xSQL, [&](const DbError &e) { showError(e, xErrorText, xPrgName, xRoutine); });
 }
 
-void sfg_OpenReported(Query &xQuery, const QStringList &xSQL, const QString &xErrorText,
+void sfg_OpenReported(Query &xQuery, const TQueryLines &xSQL, const QString &xErrorText,
                       const QString &xPrgName, const QString &xRoutine) {
     // The error goes on to the caller once the operator has seen it.
     sfg_TryOpen(xQuery, xSQL, [&](const DbError &e) {

@@ -4,9 +4,9 @@
 
 class Connection;
 
-// This process's exclusive claim on one service row (a company and branch), so that several
-// instances given the same service list share its rows instead of serving one row at once.
-// The claim lives where every instance sees it, on the common database:
+// An exclusive claim on one service row (a company and branch), so that several instances given
+// the same service list share its rows instead of serving one row at once. The claim lives where
+// every instance sees it, on the common database:
 // - SQL Server: an application lock owned by the common connection's session, taken without
 //   waiting; the server drops it when the session ends.
 // - embedded engine: an advisory lock (flock) on a file beside the common database file, one file
@@ -14,7 +14,7 @@ class Connection;
 // Either way a killed process leaves nothing to clean up. The lock files are left in place.
 // A claim on SQL Server is lost with the session that took it: when the session ends (the server
 // restarts or ends it, the link drops), another instance may take the row, so this one must stop
-// serving it (sfg_RowClaimLost). A second claim of the row this object holds is granted at once.
+// serving it (sfg_RowClaimLost).
 class RowClaim {
 public:
     // common: the open common connection; databaseName: its database (a file path on the embedded
@@ -25,9 +25,11 @@ public:
     RowClaim(const RowClaim &) = delete;
     RowClaim &operator=(const RowClaim &) = delete;
 
-    // True when this process now holds the row's claim (it already held it: true too); false at
-    // once when another process or another RowClaim holds it. Throws DbError when the claim cannot
-    // be asked for (lock file not writable, the lock request failed).
+    // True when this object now holds the row's claim (it already held it: true too); false at
+    // once when the row is held elsewhere: by another process, by another RowClaim on the
+    // embedded engine, by another session on SQL Server. On SQL Server the lock is the session's,
+    // so another RowClaim on the same common connection is granted it too. Throws DbError when
+    // the claim cannot be asked for (lock file not writable, the lock request failed).
     bool claim(const QString &co, const QString &branch);
     // Gives a held claim back; does nothing when none is held. Never throws: a claim whose session
     // or file is already gone is released anyway.

@@ -75,7 +75,7 @@ bool vipdocdn_GetSourceData() {
 
 bool vipdocdn_Write_TargetData() {
     sfg_ClearSQL();
-    const QString key = vip_DocKeyCondition(docKey());
+    const TSqlStatement key = vip_DocKeyCondition(docKey());
     Query &doc = gData->remQuery1;
     doc.first();
     vip_AddDocUpsert(QStringLiteral("POSVIPDocs"), QStringLiteral("RECID"), key,

@@ -59,7 +59,7 @@ bool vipmemdn_GetSourceData() {
         {&gData->remQuery5, "GSMVIPTxan", "SQL Error Reading : GSMVIPTxan "},
     };
     for (const Source &s : sources) {
-        const QStringList sql{QStringLiteral("SELECT * FROM ") + QLatin1String(s.table) +
+        const TQueryLines sql{QStringLiteral("SELECT * FROM ") + QLatin1String(s.table) +
                                   QStringLiteral(" WITH (NOLOCK) "),
                               vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}})};
         if (!sfg_OpenLogged(*s.query, sql, QLatin1String(s.errorText), sysb_ReturnMsg))
@@ -72,7 +72,7 @@ bool vipmemdn_GetSourceData() {
 }
 
 bool vipmemdn_Delete_OldData() {
-    const QString byMember = vip_Condition({{QStringLiteral(" WHERE VIPNo = "), sysb_Account}});
+    const TSqlStatement byMember = vip_Condition({{QStringLiteral(" WHERE VIPNo = "), sysb_Account}});
     sfg_ClearSQL();
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPMemCats ") + byMember);
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPMemCards ") + byMember);
@@ -83,7 +83,7 @@ bool vipmemdn_Write_TargetData() {
     sfg_ClearSQL();
     Query &member = gData->remQuery1;
     member.first();
-    const QString byMember = vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}});
+    const TSqlStatement byMember = vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}});
     vip_AddUpsert({QStringLiteral("POSVIPMembers"), QStringLiteral("[RecID]"), byMember, kMemberUpdate,
                    byMember, VipColumns::MembersDown},
                   vip_RowValues(member, VipColumns::Kinds));

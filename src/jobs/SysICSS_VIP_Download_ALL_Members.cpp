@@ -11,7 +11,7 @@
 
 namespace {
 
-QString byMember(qint64 xVIPNo) {
+TSqlStatement byMember(qint64 xVIPNo) {
     return vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), QString::number(xVIPNo)}});
 }
 

@@ -52,7 +52,7 @@ const QStringList kRequestColumns{
     QStringLiteral("Req_MacID")};
 
 // The member's pending requests of the company, as the lines that follow the read.
-QStringList pendingLines() {
+TQueryLines pendingLines() {
     return {vip_Condition({{QStringLiteral(" WHERE [CO] = "), vipPush_CO}}),
             vip_Condition({{QStringLiteral(" AND [Status] = "), QStringLiteral("0")}}),
             vip_Condition({{QStringLiteral(" AND [VIPNo] = "), vipPush_VIPNo}})};
@@ -60,15 +60,21 @@ QStringList pendingLines() {
 
 // One request read, found again by the value of every column it was copied with (NULL as NULL):
 // the table gives a request no key of its own.
-QString sameRequest(const Query &xRow) {
-    QStringList parts;
+TSqlStatement sameRequest(const Query &xRow) {
+    TSqlStatement condition(QStringLiteral("("));
     for (const QString &column : vip_ColumnNames(kRequests.columnList)) {
         const Field field = xRow.fieldByName(column);
-        parts << QLatin1Char('[') + column +
-                     (field.isNull() ? QStringLiteral("] IS NULL")
-                                     : QStringLiteral("] = ") + QuotedStr(field.asString()));
+        if (condition.text().size() > 1)
+            condition += u" AND ";
+        condition += u"[";
+        condition += column;
+        if (field.isNull())
+            condition += u"] IS NULL";
+        else
+            (condition += u"] = ") << TSqlValue::text(field.asString());
     }
-    return QLatin1Char('(') + parts.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    condition += u")";
+    return condition;
 }
 
 } // namespace
@@ -95,8 +101,8 @@ bool vipPush_Documents() {
 bool vipPush_GetSourceData() {
     vip_Note(tagged(QStringLiteral("Reading Source Data")));
     Query &requests = gData->vQuery1;
-    const QStringList sql =
-        QStringList{QStringLiteral("SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)")} + pendingLines();
+    const TQueryLines sql =
+        TQueryLines{QStringLiteral("SELECT * FROM POSVIPDeviceTriggers WITH (NOLOCK)")} + pendingLines();
     if (!sfg_OpenLogged(requests, sql, QStringLiteral("SQL Error Reading : POSVIPDeviceTriggers: "),
                         sysh_ReturnMsg))
         return false;
@@ -124,12 +130,12 @@ bool vipPush_Write_TargetData() {
 
 bool vipPush_Write_BranchUpdate() {
     Query &requests = gData->vQuery1;
-    QStringList copied;
+    TQueryLines copied;
     for (requests.first(); !requests.eof(); requests.next())
         copied << sameRequest(requests);
     sfg_AddSQL(QStringLiteral("UPDATE POSVIPDeviceTriggers SET ") +
                vip_Condition({{QStringLiteral(" [Status] = "), QStringLiteral("9")}}) +
-               pendingLines().join(QString()) + QStringLiteral(" AND (") +
-               copied.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+               pendingLines().joined(u"") + QStringLiteral(" AND (") + copied.joined(u" OR ") +
+               QStringLiteral(")"));
     return gData->krv_ExecSQL(1);
 }

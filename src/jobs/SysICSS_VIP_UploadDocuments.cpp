@@ -90,7 +90,7 @@ bool vipdocup_GetSourceData() {
 bool vipdocup_Write_TargetData() {
     log(QStringLiteral("Writing Target Data"));
     sfg_ClearSQL();
-    const QString key = vip_DocKeyCondition(docKey());
+    const TSqlStatement key = vip_DocKeyCondition(docKey());
     Query &doc = gData->vQuery1;
     doc.first();
     vip_AddDocUpsert(QStringLiteral("GSMVIPDocs"), QStringLiteral("[RecID]"), key,

@@ -28,7 +28,7 @@ struct TSourceQueries {
 
 // Opens one source read; false, with xNotFound + "POSVRI] " + the document number in
 // vipvri_ReturnMsg and the query closed, when it finds no row.
-bool readSource(Query &xQuery, const QStringList &xSQL, const QString &xTable, const QString &xNotFound) {
+bool readSource(Query &xQuery, const TQueryLines &xSQL, const QString &xTable, const QString &xNotFound) {
     sfg_OpenReported(xQuery, xSQL, QStringLiteral("SQL Error on Table: ") + xTable + QStringLiteral(" :-"),
                      kUnit, QStringLiteral("vipvri_GetSourceData"));
     if (!xQuery.isEmpty())
@@ -83,14 +83,14 @@ bool vipvri_UploadRedeemItems() {
 
 bool vipvri_GetSourceData() {
     const auto byDocument = [](const QString &xTable) {
-        return QStringList{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK) "),
+        return TQueryLines{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK) "),
                            vip_Condition({{QStringLiteral(" WHERE [CO] = "), sysh_CO}}),
                            vip_Condition({{QStringLiteral(" AND [Branch] = "), sysh_Branch}}),
                            vip_Condition({{QStringLiteral(" AND [TxTp] = "), vipvri_TxTp}}),
                            vip_Condition({{QStringLiteral(" AND [DocNo] = "), vipvri_DocNo}})};
     };
     const auto byMember = [](const QString &xTable) {
-        return QStringList{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK) "),
+        return TQueryLines{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK) "),
                            vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), vipvri_VIPNo}}),
                            vip_Condition({{QStringLiteral("   AND [TxTp] = "), vipvri_TxTp}}),
                            vip_Condition({{QStringLiteral("   AND [DocNo] = "), vipvri_DocNo}})};

@@ -13,7 +13,7 @@
 
 namespace {
 
-QString byMember() {
+TSqlStatement byMember() {
     return vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysh_Account}});
 }
 

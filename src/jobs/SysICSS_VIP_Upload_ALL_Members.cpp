@@ -23,7 +23,7 @@ const QStringList kTxanUpdate =
                 QStringLiteral("Reference"), QStringLiteral("DrCr"),    QStringLiteral("Points")} +
     VipColumns::Stamp;
 
-QString byMember(qint64 xVIPNo) {
+TSqlStatement byMember(qint64 xVIPNo) {
     return vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), QString::number(xVIPNo)}});
 }
 

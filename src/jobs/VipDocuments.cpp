@@ -5,7 +5,7 @@
 
 namespace {
 
-QStringList keyLines(const TVipDocKey &xKey) {
+TQueryLines keyLines(const TVipDocKey &xKey) {
     return {vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), xKey.VIPNo}}),
             vip_Condition({{QStringLiteral(" AND [TxTp] = "), xKey.TxTp}}),
             vip_Condition({{QStringLiteral(" AND [DocNo] = "), xKey.DocNo}}),
@@ -24,16 +24,16 @@ void vip_LogDocKey(const QString &xTrigTxTp, const TVipDocKey &xKey) {
     syss_WriteMemo(head + QStringLiteral("Branch: ") + xKey.SourceBranch, lmtInformation, ldNone);
 }
 
-QStringList vip_DocSourceSQL(const QString &xTable, const TVipDocKey &xKey) {
-    return QStringList{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK)")} +
+TQueryLines vip_DocSourceSQL(const QString &xTable, const TVipDocKey &xKey) {
+    return TQueryLines{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK)")} +
            keyLines(xKey);
 }
 
-QString vip_DocKeyCondition(const TVipDocKey &xKey) {
-    return keyLines(xKey).join(QString());
+TSqlStatement vip_DocKeyCondition(const TVipDocKey &xKey) {
+    return keyLines(xKey).joined(u"");
 }
 
-void vip_AddDocUpsert(const QString &xTable, const QString &xIdColumn, const QString &xCondition,
+void vip_AddDocUpsert(const QString &xTable, const QString &xIdColumn, const TSqlStatement &xCondition,
                       const TVipValueOf &xValueOf) {
     vip_AddUpsert({xTable, xIdColumn, xCondition, VipColumns::DocUpdate, xCondition, VipColumns::Docs},
                   xValueOf);

@@ -5,7 +5,7 @@
 bool vip_RowHeld(Query &xProbe, const QString &xTable, const QStringList &xKeyColumns,
                  const TVipValueOf &xValueOf) {
     xProbe.close();
-    xProbe.sql() = QStringList{
+    xProbe.sql() = TQueryLines{
         vip_ExistsProbe(QStringLiteral("[RecID]"), xTable, vip_KeyCondition(xKeyColumns, xValueOf))};
     xProbe.open();
     const bool held = !xProbe.isEmpty();

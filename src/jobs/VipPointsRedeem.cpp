@@ -5,27 +5,27 @@
 namespace {
 
 // The condition's three parts, each a line of the select.
-QStringList conditionLines(const QString &xVIPNo, const QString &xTxTp, const QString &xDocNo) {
+TQueryLines conditionLines(const QString &xVIPNo, const QString &xTxTp, const QString &xDocNo) {
     return {vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), xVIPNo}}),
             vip_Condition({{QStringLiteral(" AND [TxTp] = "), xTxTp}}),
             vip_Condition({{QStringLiteral(" AND [DocNo] = "), xDocNo}})};
 }
 
-QString condition(const QString &xVIPNo, const QString &xTxTp, const QString &xDocNo) {
-    return conditionLines(xVIPNo, xTxTp, xDocNo).join(QString());
+TSqlStatement condition(const QString &xVIPNo, const QString &xTxTp, const QString &xDocNo) {
+    return conditionLines(xVIPNo, xTxTp, xDocNo).joined(u"");
 }
 
 } // namespace
 
-QStringList vip_RedeemSelect(const QString &xTable, const QString &xVIPNo, const QString &xTxTp,
+TQueryLines vip_RedeemSelect(const QString &xTable, const QString &xVIPNo, const QString &xTxTp,
                              const QString &xDocNo) {
-    return QStringList{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK)")} +
+    return TQueryLines{QStringLiteral("SELECT * FROM ") + xTable + QStringLiteral(" WITH (NOLOCK)")} +
            conditionLines(xVIPNo, xTxTp, xDocNo);
 }
 
-QString vip_RedeemUpsertSQL(const QString &xTable, const QString &xIdColumn, const QString &xVIPNo,
-                            const QString &xTxTp, const QString &xDocNo, const TVipValueOf &xValueOf) {
-    const QString key = condition(xVIPNo, xTxTp, xDocNo);
+TSqlStatement vip_RedeemUpsertSQL(const QString &xTable, const QString &xIdColumn, const QString &xVIPNo,
+                                  const QString &xTxTp, const QString &xDocNo, const TVipValueOf &xValueOf) {
+    const TSqlStatement key = condition(xVIPNo, xTxTp, xDocNo);
     return vip_UpsertSQL({xTable, xIdColumn, key, VipColumns::TxanRedeemUpdate, key, VipColumns::Txan},
                          xValueOf);
 }

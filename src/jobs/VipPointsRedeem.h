@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/platform/QueryLines.h"
 #include "jobs/VipStatements.h"
 
 #include <QString>
@@ -14,15 +15,15 @@ inline const QString kVipRedeemTxTp = QStringLiteral("POSVRR");
 
 // The lines that read the row from xTable: "SELECT * FROM " + xTable + " WITH (NOLOCK)",
 // " WHERE [VIPNo] = " + n, " AND [TxTp] = " + t, " AND [DocNo] = " + d (values quoted).
-QStringList vip_RedeemSelect(const QString &xTable, const QString &xVIPNo, const QString &xTxTp,
+TQueryLines vip_RedeemSelect(const QString &xTable, const QString &xVIPNo, const QString &xTxTp,
                              const QString &xDocNo);
 
 // Update-or-insert of the row in xTable: the existence test selects xIdColumn (as spelt) under the
 // condition of the select's lines; the update assigns every column but the three key columns
 // under the same condition; the insert writes all fourteen transaction columns. Every value
 // comes from xValueOf.
-QString vip_RedeemUpsertSQL(const QString &xTable, const QString &xIdColumn, const QString &xVIPNo,
-                            const QString &xTxTp, const QString &xDocNo, const TVipValueOf &xValueOf);
+TSqlStatement vip_RedeemUpsertSQL(const QString &xTable, const QString &xIdColumn, const QString &xVIPNo,
+                                  const QString &xTxTp, const QString &xDocNo, const TVipValueOf &xValueOf);
 
 // "[" + xTxTp + "] - Document No.: " + xDocNo + " NOT FOUND".
 QString vip_RedeemNotFound(const QString &xTxTp, const QString &xDocNo);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/platform/SqlStatement.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -10,20 +12,20 @@
 
 class Query;
 
-// The statement shapes of the loyalty jobs. A statement names its columns and asks a value
-// source for each column's quoted literal, so every value passes through QuotedStr (and
-// sfg_FloatToStr for decimals) and the value order always follows the column order.
+// The statements of the loyalty jobs. A statement names its columns and asks a value source for
+// each column's value, so the value order always follows the column order. Every value is text:
+// SQL Server reads it as a quoted literal and converts it to its column's type.
 
-// Appends the quoted literal of a column to out, the statement being built.
-using TVipValueOf = std::function<void(QString &out, const QString &xColumn)>;
+// The value of a column.
+using TVipValueOf = std::function<TSqlValue(const QString &xColumn)>;
 
-// The quoted literal of xColumn alone.
+// The literal SQL Server reads for xColumn's value.
 QString vip_Value(const TVipValueOf &xValueOf, const QString &xColumn);
 
-// How the columns of a source row are read: whole numbers of INT columns (written in decimal; a
-// value that is not whole or not inside the 32-bit range is refused), decimals (written in the
-// general float-to-text form; a value that is not finite or has more than 15 whole digits is
-// refused); every other column is read as text.
+// How the columns of a source row are read: whole numbers of INT columns (their text in decimal;
+// a value that is not whole or not inside the 32-bit range is refused), decimals (the exact
+// decimal text the database gave, else the general float-to-text form; a value that is not
+// finite or has more than 15 whole digits is refused); every other column is read as text.
 struct TVipColumnKinds {
     QStringList integers;
     QStringList decimals;
@@ -45,45 +47,45 @@ QStringList vip_ColumnNames(const QString &xColumnList);
 // "[CO], [VIPNo]". The inverse of vip_ColumnNames.
 QString vip_ColumnList(const QStringList &xColumns);
 
-// Each text followed by its value quoted, for conditions that are not in the regular form:
+// Each text followed by its value, for conditions that are not in the regular form:
 // {{" WHERE VIPNo = ", "4711"}} gives " WHERE VIPNo = '4711'".
-QString vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts);
+TSqlStatement vip_Condition(std::initializer_list<std::pair<QString, QString>> xParts);
 
 // " WHERE [c1] = v1 AND [c2] = v2 ..." over xColumns, the values from xValueOf.
-QString vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf);
+TSqlStatement vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf);
 
 // "INSERT INTO " + xTable + " ( " + xColumnList + " ) VALUES ( " + the value of every column
-// of xColumnList in its order, separated by "," + ")", appended to the statement batch, written
-// there in place; when a value throws, the batch is left as it was. xColumnList is the statement's
-// own text (its blanks are kept).
+// of xColumnList in its order, separated by "," + ")", appended to the statement batch; when a
+// value throws, the batch is left as it was. xColumnList is the statement's own text (its blanks
+// are kept).
 void vip_AddInsert(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf);
 
-// The same statement as a text of its own, with its head given whole, for a head not in the
-// regular form ("INSERT INTO T (" without the blank): xInsertHead + xColumnList + " ) VALUES ( " +
-// ... + ")".
-QString vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
-                          const TVipValueOf &xValueOf);
+// The same statement on its own, with its head given whole, for a head not in the regular form
+// ("INSERT INTO T (" without the blank): xInsertHead + xColumnList + " ) VALUES ( " + ... + ")".
+TSqlStatement vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
+                                const TVipValueOf &xValueOf);
 
 // "SELECT " + xIdColumn + " FROM " + xTable + " WITH (NOLOCK)" + xCondition; xIdColumn is the
 // record number as the statement spells it ("[RECID]", "RECID", "[RecID]").
-QString vip_ExistsProbe(const QString &xIdColumn, const QString &xTable, const QString &xCondition);
+TSqlStatement vip_ExistsProbe(const QString &xIdColumn, const QString &xTable,
+                              const TSqlStatement &xCondition);
 
 // One row written by update-or-insert into one table.
 struct TVipUpsert {
     QString table;
-    QString idColumn;          // as the existence test spells it
-    QString probeCondition;    // the existence test's condition
-    QStringList updateColumns; // assigned in this order
-    QString updateCondition;   // the update's condition (most statements repeat the probe's)
-    QString insertColumns;     // the insert's column-list text
+    QString idColumn;              // as the existence test spells it
+    TSqlStatement probeCondition;  // the existence test's condition
+    QStringList updateColumns;     // assigned in this order
+    TSqlStatement updateCondition; // the update's condition (most statements repeat the probe's)
+    QString insertColumns;         // the insert's column-list text
 };
 
 // "IF EXISTS ( " + the shape's vip_ExistsProbe + " ) UPDATE " + table + " SET [c1] = v1,[c2] =
 // v2,..." + updateCondition + " ELSE " + the shape's insert as vip_AddInsert writes it: the server
 // updates the row the probe finds, or inserts it. Every value from xValueOf, each read once.
-QString vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf);
-// The same statement appended to the statement batch, written there in place; when a value
-// throws, the batch is left as it was.
+TSqlStatement vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf);
+// The same statement appended to the statement batch; when a value throws, the batch is left as
+// it was.
 void vip_AddUpsert(const TVipUpsert &xShape, const TVipValueOf &xValueOf);
 
 // One update-or-insert per row, keyed by the row's own values of some of its columns: the

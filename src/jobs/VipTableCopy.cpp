@@ -43,7 +43,7 @@ TVipValueOf vtc_RowValues(const TCopyTable &xTable, const QMap<QString, QString>
     return vip_RowValues(row, xTable.kinds, given);
 }
 
-QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {
+TSqlStatement vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {
     return vip_InsertHeadSQL(xTable.insertHead, xTable.columnList, vtc_RowValues(xTable, xOwn));
 }
 

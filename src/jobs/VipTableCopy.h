@@ -61,7 +61,7 @@ bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere = {});
 TVipValueOf vtc_RowValues(const TCopyTable &xTable, const QMap<QString, QString> &xOwn = {});
 
 // The insert statement of the holder's current row, its values those of vtc_RowValues.
-QString vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn = {});
+TSqlStatement vtc_InsertRow(const TCopyTable &xTable, const QMap<QString, QString> &xOwn = {});
 
 // Appends to the statement batch the insert of every row of the holder, first to last.
 void vtc_AddInserts(const TCopyTable &xTable, const QMap<QString, QString> &xOwn = {});

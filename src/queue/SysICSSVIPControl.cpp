@@ -40,7 +40,7 @@ struct TPassTexts {
 
 // Opens the queue with the given statement and processes its rows. Errors end the pass with a
 // log line: the rows not reached stay pending.
-void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, TQueueCounters &counters,
+void readQueue(Query &trig, const TQueryLines &xSQL, const TPassTexts &texts, TQueueCounters &counters,
                void (*process)()) {
     syss_WriteMemo(QStringLiteral("Reading SVRTRIG on [") + texts.host + QStringLiteral("] ") +
                        texts.database + QStringLiteral("..."),
@@ -75,24 +75,24 @@ void readQueue(Query &trig, const QStringList &xSQL, const TPassTexts &texts, TQ
 
 // The SVRTrig columns a trigger record holds, in the order of the records' fields below.
 const QString kTrigColumns[] = {
-    QStringLiteral("Status"),       QStringLiteral("CO"),         QStringLiteral("Branch"),
-    QStringLiteral("TxTp"),         QStringLiteral("StockCode"),  QStringLiteral("LinkCode"),
-    QStringLiteral("Description1"), QStringLiteral("PriceCode"),  QStringLiteral("Account"),
-    QStringLiteral("SubAccount"),   QStringLiteral("DocNo"),      QStringLiteral("Text1"),
-    QStringLiteral("Text2"),        QStringLiteral("Text3"),      QStringLiteral("ReturnMsg"),
+    QStringLiteral("Status"),       QStringLiteral("CO"),          QStringLiteral("Branch"),
+    QStringLiteral("TxTp"),         QStringLiteral("StockCode"),   QStringLiteral("LinkCode"),
+    QStringLiteral("Description1"), QStringLiteral("PriceCode"),   QStringLiteral("Account"),
+    QStringLiteral("SubAccount"),   QStringLiteral("DocNo"),       QStringLiteral("Text1"),
+    QStringLiteral("Text2"),        QStringLiteral("Text3"),       QStringLiteral("ReturnMsg"),
     QStringLiteral("APIRequest"),   QStringLiteral("APIResponse"), QStringLiteral("CreateDate"),
     QStringLiteral("CreateTime")};
 
-QString *const kHQRecord[] = {
-    &sysb_Status,       &sysb_CO,        &sysb_Branch,    &sysb_TxTp,       &sysb_StockCode,  &sysb_LinkCode,
-    &sysb_Description1, &sysb_PriceCode, &sysb_Account,   &sysb_SubAccount, &sysb_DocNo,      &sysb_Text1,
-    &sysb_Text2,        &sysb_Text3,     &sysb_ReturnMsg, &sysb_APIRequest, &sysb_APIResponse,
-    &sysb_CreateDate,   &sysb_CreateTime};
-QString *const kLocalRecord[] = {
-    &sysh_Status,       &sysh_CO,        &sysh_Branch,    &sysh_TxTp,       &sysh_StockCode,  &sysh_LinkCode,
-    &sysh_Description1, &sysh_PriceCode, &sysh_Account,   &sysh_SubAccount, &sysh_DocNo,      &sysh_Text1,
-    &sysh_Text2,        &sysh_Text3,     &sysh_ReturnMsg, &sysh_APIRequest, &sysh_APIResponse,
-    &sysh_CreateDate,   &sysh_CreateTime};
+QString *const kHQRecord[] = {&sysb_Status,      &sysb_CO,         &sysb_Branch,       &sysb_TxTp,
+                              &sysb_StockCode,   &sysb_LinkCode,   &sysb_Description1, &sysb_PriceCode,
+                              &sysb_Account,     &sysb_SubAccount, &sysb_DocNo,        &sysb_Text1,
+                              &sysb_Text2,       &sysb_Text3,      &sysb_ReturnMsg,    &sysb_APIRequest,
+                              &sysb_APIResponse, &sysb_CreateDate, &sysb_CreateTime};
+QString *const kLocalRecord[] = {&sysh_Status,      &sysh_CO,         &sysh_Branch,       &sysh_TxTp,
+                                 &sysh_StockCode,   &sysh_LinkCode,   &sysh_Description1, &sysh_PriceCode,
+                                 &sysh_Account,     &sysh_SubAccount, &sysh_DocNo,        &sysh_Text1,
+                                 &sysh_Text2,       &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest,
+                                 &sysh_APIResponse, &sysh_CreateDate, &sysh_CreateTime};
 static_assert(std::size(kHQRecord) == std::size(kTrigColumns) &&
               std::size(kLocalRecord) == std::size(kTrigColumns));
 
@@ -122,25 +122,36 @@ bool passEnds() {
 }
 
 // The part of the status update both passes write first.
-QString updateHead(const QString &xStatus, const QString &xMsg, bool withVersion) {
-    QString text = QStringLiteral("UPDATE SVRTrig SET ") + QStringLiteral(" [Status] = ") +
-                   QuotedStr(xStatus) + QLatin1Char(',');
+// Appends xCaption and the text value xValue to xStatement.
+void appendText(TSqlStatement &xStatement, QStringView xCaption, const QString &xValue) {
+    xStatement += xCaption;
+    xStatement << TSqlValue::text(xValue);
+}
+
+TSqlStatement updateHead(const QString &xStatus, const QString &xMsg, bool withVersion) {
+    TSqlStatement update(QStringLiteral("UPDATE SVRTrig SET "));
+    appendText(update, u" [Status] = ", xStatus);
     if (withVersion)
-        text += QStringLiteral(" [SAPRetnCode] = ") + QuotedStr(gVersion) + QLatin1Char(',');
-    return text + QStringLiteral(" [ReturnMsg] = ") + QuotedStr(sfg_CutText(xMsg, kMaxReturnMsg)) +
-           QLatin1Char(',');
+        appendText(update, u", [SAPRetnCode] = ", gVersion);
+    appendText(update, u", [ReturnMsg] = ", sfg_CutText(xMsg, kMaxReturnMsg));
+    update += u",";
+    return update;
 }
 
-QString updateStamp(const QString &xAPIReq, const QString &xAPIResp) {
-    return QStringLiteral(" [APIRequest] = ") + QuotedStr(xAPIReq) + QLatin1Char(',') +
-           QStringLiteral(" [APIResponse] = ") + QuotedStr(xAPIResp) + QLatin1Char(',') +
-           QStringLiteral(" [ProcessDate] = ") + QuotedStr(sfg_Date(0)) + QLatin1Char(',') +
-           QStringLiteral(" [ProcessTime] = ") + QuotedStr(sfg_Time()) + QLatin1Char(',') +
-           QStringLiteral(" [ProcessUser] = ") + QuotedStr(kProcessUser);
+TSqlStatement updateStamp(const QString &xAPIReq, const QString &xAPIResp) {
+    TSqlStatement stamp;
+    appendText(stamp, u" [APIRequest] = ", xAPIReq);
+    appendText(stamp, u", [APIResponse] = ", xAPIResp);
+    appendText(stamp, u", [ProcessDate] = ", sfg_Date(0));
+    appendText(stamp, u", [ProcessTime] = ", sfg_Time());
+    appendText(stamp, u", [ProcessUser] = ", kProcessUser);
+    return stamp;
 }
 
-QString updateWhere(qint64 xRecID) {
-    return QStringLiteral(" WHERE [RecID] = ") + QuotedStr(QString::number(xRecID));
+TSqlStatement updateWhere(qint64 xRecID) {
+    TSqlStatement where;
+    appendText(where, u" WHERE [RecID] = ", QString::number(xRecID));
+    return where;
 }
 
 // False while a "SCHEDULED:" row's start moment (Text1 characters 12-21 date, 23-30 time) has not
@@ -205,6 +216,20 @@ bool runJob(const std::function<bool()> &xRun, const QString &xTxTp, QString &xR
     return result;
 }
 
+// What one trigger's jobs came to, told the same way by both passes: the status and ReturnMsg its
+// row is given, or the transient database error met on the way, which leaves the row pending.
+struct TTriggerOutcome {
+    QString status;
+    QString message;
+    std::optional<DbError> transient;
+};
+
+// The transient database error met since the trigger's jobs began (TransientError.h), if any.
+std::optional<DbError> transientMet() {
+    const DbError *error = sfg_TransientError();
+    return error ? std::optional<DbError>(*error) : std::nullopt;
+}
+
 // The queue a pass works on, for the note of a trigger left pending.
 struct TQueueTarget {
     Connection &db;
@@ -212,28 +237,24 @@ struct TQueueTarget {
     QString errorFile;
 };
 
-// When the trigger met a transient database error, it is not a fault of the change: it stays "0"
-// with a ReturnMsg saying it will be retried, a warning is logged, and true tells the pass to end
-// here, so that the next pass takes the queue up again at this trigger and no later trigger
-// overtakes it. A note that cannot be written leaves the row as it was.
-bool leftPending(const TQueueTarget &xQueue, qint64 xRecID, const QString &xTxTp) {
-    const DbError *error = sfg_TransientError();
-    if (!error)
-        return false;
-    syss_WriteMemo(QLatin1Char('[') + xTxTp + QStringLiteral("] - ") + error->cause() +
-                       QStringLiteral(", left pending for the next pass: ") + error->message(),
+// A trigger that met a transient database error is not a fault of the change: it stays "0" with a
+// ReturnMsg saying it will be retried, and a warning is logged. A note that cannot be written
+// leaves the row as it was.
+void leavePending(const TQueueTarget &xQueue, qint64 xRecID, const QString &xTxTp, const DbError &xError) {
+    syss_WriteMemo(QLatin1Char('[') + xTxTp + QStringLiteral("] - ") + xError.cause() +
+                       QStringLiteral(", left pending for the next pass: ") + xError.message(),
                    lmtWarning, ldIn);
-    const QString note = QStringLiteral("Not processed (") + error->cause() +
-                         QStringLiteral("), will be retried: ") + error->message();
-    const QString text = QStringLiteral("UPDATE SVRTrig SET [ReturnMsg] = ") +
-                         QuotedStr(sfg_CutText(note, kMaxReturnMsg)) + updateWhere(xRecID) +
-                         QStringLiteral(" AND [Status] = ") + QuotedStr(QStringLiteral("0"));
-    sfg_RunInTransaction(xQueue.db, xQueue.holder, text, xQueue.errorFile, false, TStartFailure::Report);
-    return true;
+    const QString note = QStringLiteral("Not processed (") + xError.cause() +
+                         QStringLiteral("), will be retried: ") + xError.message();
+    TSqlStatement update;
+    appendText(update, u"UPDATE SVRTrig SET [ReturnMsg] = ", sfg_CutText(note, kMaxReturnMsg));
+    update += updateWhere(xRecID);
+    appendText(update, u" AND [Status] = ", QStringLiteral("0"));
+    sfg_RunInTransaction(xQueue.db, xQueue.holder, update, xQueue.errorFile, false, TStartFailure::Report);
 }
 
 // Runs a trigger's status update on its queue and, once written, counts the status.
-bool writeOutcome(const TQueueTarget &xQueue, TQueueCounters &xCounters, const QString &xUpdate,
+bool writeOutcome(const TQueueTarget &xQueue, TQueueCounters &xCounters, const TSqlStatement &xUpdate,
                   const QString &xStatus) {
     const bool written = sfg_RunInTransaction(xQueue.db, xQueue.holder, xUpdate, xQueue.errorFile, true,
                                               TStartFailure::Report);
@@ -250,12 +271,88 @@ TQueueTarget localQueue() {
     return {gData->Korvane, gData->vUpdSQL, QStringLiteral("SQL/SQLError-SVRTrig.TXT")};
 }
 
+using TUpdateTrig = bool (*)(const QString &xStatus, const QString &xMsg, qint64 xRecID,
+                             const QString &xAPIReq, const QString &xAPIResp);
+
+// Ends a trigger as its outcome says: left pending, or its status and message logged and written
+// by xUpdate. False when the pass ends here (the trigger met a transient error, or its outcome
+// could not be written for such a reason), so that the next pass takes the queue up again at this
+// trigger and no later trigger overtakes it.
+bool concludeTrigger(const TQueueTarget &xQueue, TUpdateTrig xUpdate, const TTriggerOutcome &xOutcome,
+                     qint64 xRecID, const QString &xTxTp, const QString &xAPIReq, const QString &xAPIResp) {
+    if (xOutcome.transient) {
+        leavePending(xQueue, xRecID, xTxTp, *xOutcome.transient);
+        return false;
+    }
+    syss_WriteMemo(QStringLiteral("[") + xTxTp + QStringLiteral("] - ") + xOutcome.message, lmtInformation,
+                   ldIn);
+    xUpdate(xOutcome.status, xOutcome.message, xRecID, xAPIReq, xAPIResp);
+    return !sfg_TransientError();
+}
+
+// The outcome of the head-office trigger in the sysb_ record: "2" with the reason when a job
+// fails, an error escapes it or its schedule does not parse, else "9" (or the status a job set).
+// Nothing while a scheduled trigger's moment has not come.
+std::optional<TTriggerOutcome> hqOutcome() {
+    sfg_ClearTransientError();
+    sysb_Status.clear();
+    QString message;
+    if (sysb_Text1.left(10) == QLatin1String("SCHEDULED:")) {
+        bool due = false;
+        if (const auto error = escapedError(sysb_TxTp, [&] { due = hqScheduleDue(); })) {
+            message = *error;
+            sysb_Status = QStringLiteral("2");
+        } else if (!due) {
+            return std::nullopt;
+        }
+    }
+    if (sysb_Status.isEmpty()) {
+        for (const THQJob &job : sicssVIP_HQ_Jobs) {
+            if (job.test.matches(sysb_TxTp) && !runJob(job.run, sysb_TxTp, sysb_ReturnMsg)) {
+                message = job.failureText + sysb_ReturnMsg;
+                sysb_Status = QStringLiteral("2");
+            }
+        }
+    }
+    if (std::optional<DbError> transient = transientMet())
+        return TTriggerOutcome{sysb_Status, message, std::move(transient)};
+    if (sysb_Status.trimmed().isEmpty()) {
+        sysb_Status = QStringLiteral("9");
+        message = QStringLiteral("Processed Successfully");
+    }
+    return TTriggerOutcome{sysb_Status, message, std::nullopt};
+}
+
+// The outcome of the branch trigger in the sysh_ record: "9" when its job succeeded (the job sets
+// it), "2" with the reason when the job failed or an error escaped it, "5" when no job serves its
+// type.
+TTriggerOutcome localOutcome() {
+    sfg_ClearTransientError();
+    sysh_Status = QStringLiteral("5");
+    QString message = QStringLiteral("Transaction Type NOT catered for in Service");
+    for (const TLocalJob &job : sicssVIP_LOCAL_Jobs) {
+        if (!job.test.matches(sysh_TxTp))
+            continue;
+        syss_WriteMemo(job.logCaption + QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + *job.logKey,
+                       lmtInformation, ldOut);
+        if (!runJob(job.run, sysh_TxTp, sysh_ReturnMsg)) {
+            message = sysh_ReturnMsg;
+            sysh_Status = QStringLiteral("2");
+        }
+    }
+    if (std::optional<DbError> transient = transientMet())
+        return {sysh_Status, message, std::move(transient)};
+    if (sysh_Status == QLatin1String("9"))
+        message = QStringLiteral("Processed Successfully.");
+    return {sysh_Status, message, std::nullopt};
+}
+
 } // namespace
 
 void sicssVIP_HQ_Triggers() {
-    const QStringList sql = QStringList{QStringLiteral("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)")} +
+    const TQueryLines sql = TQueryLines{QStringLiteral("SELECT TOP(200) * FROM SVRTrig WITH (NOLOCK)")} +
                             sicssVIP_HQ_QueueWhere(sicssVIP_CO, sicssVIP_Branch, QStringLiteral("0")) +
-                            QStringList{QStringLiteral(" ORDER BY [RecID] ")};
+                            TQueryLines{QStringLiteral(" ORDER BY [RecID] ")};
     readQueue(gData->remQryTrig, sql,
               {sicssVIP_RemoteHost, sicssVIP_RemoteDB, ldOut, QStringLiteral("Records Found to Process : "),
                ldIn, QStringLiteral("NO Records to Process"),
@@ -276,52 +373,27 @@ void sicssVIP_HQ_Process_Records() {
                        lmtInformation, ldOut);
         syss_WriteMemo(QStringLiteral("Transaction Type : [") + sysb_TxTp + QLatin1Char(']'), lmtInformation,
                        ldOut);
-        sfg_ClearTransientError();
-        sysb_Status.clear();
-        QString message;
-        if (sysb_Text1.left(10) == QLatin1String("SCHEDULED:")) {
-            bool due = false;
-            if (const auto error = escapedError(sysb_TxTp, [&] { due = hqScheduleDue(); })) {
-                message = *error;
-                sysb_Status = QStringLiteral("2");
-            } else if (!due) {
-                continue;
-            }
-        }
-        if (sysb_Status.isEmpty()) {
-            for (const THQJob &job : sicssVIP_HQ_Jobs) {
-                if (job.test.matches(sysb_TxTp) && !runJob(job.run, sysb_TxTp, sysb_ReturnMsg)) {
-                    message = job.failureText + sysb_ReturnMsg;
-                    sysb_Status = QStringLiteral("2");
-                }
-            }
-        }
-        if (leftPending(hqQueue(), sysb_RecID, sysb_TxTp))
-            break;
-        if (sysb_Status.trimmed().isEmpty()) {
-            sysb_Status = QStringLiteral("9");
-            message = QStringLiteral("Processed Successfully");
-        }
-        syss_WriteMemo(QStringLiteral("[") + sysb_TxTp + QStringLiteral("] - ") + message, lmtInformation,
-                       ldIn);
-        sicssVIP_HQ_Update_Trig(sysb_Status, message, sysb_RecID, sysb_APIRequest, sysb_APIResponse);
-        // An outcome not written for a transient reason: this trigger runs again, before any later one.
-        if (sfg_TransientError())
+        const std::optional<TTriggerOutcome> outcome = hqOutcome();
+        if (!outcome)
+            continue;
+        if (!concludeTrigger(hqQueue(), sicssVIP_HQ_Update_Trig, *outcome, sysb_RecID, sysb_TxTp,
+                             sysb_APIRequest, sysb_APIResponse))
             break;
     }
 }
 
 bool sicssVIP_HQ_Update_Trig(const QString &xStatus, const QString &xMsg, qint64 xRecID,
                              const QString &xAPIReq, const QString &xAPIResp) {
-    const QString text = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp) + QLatin1Char(',') +
-                         QStringLiteral(" [ProcessMacID] = ") + QuotedStr(gPCName) + updateWhere(xRecID);
-    return writeOutcome(hqQueue(), sicssVIP_HQ_Counters, text, xStatus);
+    TSqlStatement update = updateHead(xStatus, xMsg, true) + updateStamp(xAPIReq, xAPIResp);
+    appendText(update, u", [ProcessMacID] = ", gPCName);
+    update += updateWhere(xRecID);
+    return writeOutcome(hqQueue(), sicssVIP_HQ_Counters, update, xStatus);
 }
 
 void sicssVIP_LOCAL_Triggers() {
-    const QStringList sql = QStringList{QStringLiteral("SELECT * FROM SVRTrig WITH (NOLOCK)")} +
+    const TQueryLines sql = TQueryLines{QStringLiteral("SELECT * FROM SVRTrig WITH (NOLOCK)")} +
                             sicssVIP_LOCAL_QueueWhere(sicssVIP_CO, sicssVIP_Branch, QStringLiteral("0")) +
-                            QStringList{QStringLiteral(" ORDER BY [RecID]")};
+                            TQueryLines{QStringLiteral(" ORDER BY [RecID]")};
     readQueue(gData->vQryTrig, sql,
               {sicssVIP_LocalHost, sicssVIP_LocalDB, ldNone, QStringLiteral("Local Triggers to Process : "),
                ldOut, QStringLiteral("NO Local Triggers to Process"),
@@ -341,36 +413,15 @@ void sicssVIP_LOCAL_Process_Records() {
         syss_WriteMemo(QStringLiteral("LOCAL Triggers: ") + QString::number(counter) + QLatin1Char('/') +
                            count + QStringLiteral(" - [") + sysh_TxTp + QLatin1Char(']'),
                        lmtInformation, ldIn);
-
-        sfg_ClearTransientError();
-        sysh_Status = QStringLiteral("5");
-        QString message = QStringLiteral("Transaction Type NOT catered for in Service");
-        for (const TLocalJob &job : sicssVIP_LOCAL_Jobs) {
-            if (!job.test.matches(sysh_TxTp))
-                continue;
-            syss_WriteMemo(job.logCaption + QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") +
-                               *job.logKey,
-                           lmtInformation, ldOut);
-            if (!runJob(job.run, sysh_TxTp, sysh_ReturnMsg)) {
-                message = sysh_ReturnMsg;
-                sysh_Status = QStringLiteral("2");
-            }
-        }
-        if (leftPending(localQueue(), sysh_RecID, sysh_TxTp))
-            break;
-        if (sysh_Status == QLatin1String("9"))
-            message = QStringLiteral("Processed Successfully.");
-        syss_WriteMemo(QStringLiteral("[") + sysh_TxTp + QStringLiteral("] - ") + message, lmtInformation,
-                       ldIn);
-        sicssVIP_LOCAL_Update_Trig(sysh_Status, message, sysh_RecID, sysh_APIRequest, sysh_APIResponse);
-        if (sfg_TransientError())
+        if (!concludeTrigger(localQueue(), sicssVIP_LOCAL_Update_Trig, localOutcome(), sysh_RecID, sysh_TxTp,
+                             sysh_APIRequest, sysh_APIResponse))
             break;
     }
 }
 
 bool sicssVIP_LOCAL_Update_Trig(const QString &xStatus, const QString &xMsg, qint64 xRecID,
                                 const QString &xAPIReq, const QString &xAPIResp) {
-    const QString text =
+    const TSqlStatement update =
         updateHead(xStatus, xMsg, false) + updateStamp(xAPIReq, xAPIResp) + updateWhere(xRecID);
-    return writeOutcome(localQueue(), sicssVIP_LOCAL_Counters, text, xStatus);
+    return writeOutcome(localQueue(), sicssVIP_LOCAL_Counters, update, xStatus);
 }

@@ -7,11 +7,11 @@
 
 namespace {
 
-void countPending(Query &q, const QStringList &where, TQueueCounters &counters, const QString &queue) {
+void countPending(Query &q, const TQueryLines &where, TQueueCounters &counters, const QString &queue) {
     try {
         q.close();
         q.sql() =
-            QStringList{QStringLiteral("SELECT COUNT(*) AS [Pending] FROM SVRTrig WITH (NOLOCK)")} + where;
+            TQueryLines{QStringLiteral("SELECT COUNT(*) AS [Pending] FROM SVRTrig WITH (NOLOCK)")} + where;
         q.open();
         counters.backlog = q.fieldByName(QStringLiteral("Pending")).asLargeInt();
         q.close();

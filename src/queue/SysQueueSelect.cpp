@@ -10,20 +10,28 @@ QStringList sicssVIP_BranchCodes() {
     return codes;
 }
 
-QStringList sicssVIP_HQ_QueueWhere(const QString &xCO, const QString &xBranch, const QString &xStatus) {
-    QStringList where{QStringLiteral(" WHERE [CO] = ") + QuotedStr(xCO),
-                      QStringLiteral("   AND [Branch] = ") + QuotedStr(xBranch),
-                      QStringLiteral("   AND [Status] = ") + QuotedStr(xStatus)};
+namespace {
+
+// The lines that pick a company's, a branch's and a status's triggers.
+TQueryLines rowAndStatus(const QString &xCO, const QString &xBranch, const QString &xStatus) {
+    return {TSqlStatement(QStringLiteral(" WHERE [CO] = ")) << TSqlValue::text(xCO),
+            TSqlStatement(QStringLiteral("   AND [Branch] = ")) << TSqlValue::text(xBranch),
+            TSqlStatement(QStringLiteral("   AND [Status] = ")) << TSqlValue::text(xStatus)};
+}
+
+} // namespace
+
+TQueryLines sicssVIP_HQ_QueueWhere(const QString &xCO, const QString &xBranch, const QString &xStatus) {
+    TQueryLines where = rowAndStatus(xCO, xBranch, xStatus);
     const QStringList branchCodes = sicssVIP_BranchCodes();
     if (!branchCodes.isEmpty())
         where << QStringLiteral("   AND [TxTp] NOT IN(") + QuotedStrArray(branchCodes) + QLatin1Char(')');
     return where << QStringLiteral("   AND ( [TxTp] LIKE ") + QuotedStr(QStringLiteral("%VIP%"))
-                 << QStringLiteral("    OR [TxTp] LIKE ") + QuotedStr(QStringLiteral("%GSMV%")) + QLatin1Char(')');
+                 << QStringLiteral("    OR [TxTp] LIKE ") + QuotedStr(QStringLiteral("%GSMV%")) +
+                        QLatin1Char(')');
 }
 
-QStringList sicssVIP_LOCAL_QueueWhere(const QString &xCO, const QString &xBranch, const QString &xStatus) {
-    return {QStringLiteral(" WHERE [CO] = ") + QuotedStr(xCO),
-            QStringLiteral("   AND [Branch] = ") + QuotedStr(xBranch),
-            QStringLiteral("   AND [Status] = ") + QuotedStr(xStatus),
-            QStringLiteral("   AND [TxTp] LIKE ") + QuotedStr(QStringLiteral("%VIP%"))};
+TQueryLines sicssVIP_LOCAL_QueueWhere(const QString &xCO, const QString &xBranch, const QString &xStatus) {
+    return rowAndStatus(xCO, xBranch, xStatus)
+           << QStringLiteral("   AND [TxTp] LIKE ") + QuotedStr(QStringLiteral("%VIP%"));
 }

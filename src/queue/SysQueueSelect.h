@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/platform/QueryLines.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,8 +14,8 @@ QStringList sicssVIP_BranchCodes();
 
 // Head-office queue: what head office queued for xCO / xBranch with the given status; the codes
 // the branch queue's jobs serve (sicssVIP_BranchCodes) are left out.
-QStringList sicssVIP_HQ_QueueWhere(const QString &xCO, const QString &xBranch, const QString &xStatus);
+TQueryLines sicssVIP_HQ_QueueWhere(const QString &xCO, const QString &xBranch, const QString &xStatus);
 
 // Branch queue: the store's own triggers of xCO / xBranch with the given status whose type
 // contains "VIP".
-QStringList sicssVIP_LOCAL_QueueWhere(const QString &xCO, const QString &xBranch, const QString &xStatus);
+TQueryLines sicssVIP_LOCAL_QueueWhere(const QString &xCO, const QString &xBranch, const QString &xStatus);

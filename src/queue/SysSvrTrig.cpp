@@ -19,10 +19,10 @@ const int kOriginWidth = 50;
 } // namespace
 
 void svrtrig_InitVars() {
-    for (QString *s : {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1,
-                       &svr_PriceCode, &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2,
-                       &svr_Text3, &svr_SAPKey, &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg,
-                       &svr_ReturnSQL})
+    for (QString *s :
+         {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1, &svr_PriceCode,
+          &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2, &svr_Text3, &svr_SAPKey,
+          &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg, &svr_ReturnSQL})
         s->clear();
 }
 
@@ -44,8 +44,8 @@ bool svrtrig_Validation() {
 
 namespace {
 
-// svrtrig_Create_SQL's insert, appended to out.
-void appendTriggerInsert(QString &out) {
+// svrtrig_Create_SQL's insert.
+TSqlStatement triggerInsert() {
     static const QString head = QStringLiteral(
         "INSERT INTO SVRTrig ( "
         "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], "
@@ -56,22 +56,23 @@ void appendTriggerInsert(QString &out) {
         QStringLiteral("0"), svr_CO,        svr_Branch,  svr_TxTp,       svr_StockCode, svr_LinkCode,
         svr_Description1,    svr_PriceCode, svr_Account, svr_SubAccount, svr_DocNo,     svr_Text1,
         svr_Text2,           svr_Text3,     sfg_Date(0), sfg_Time(),     gUserCode,     gPCName};
-    out += head;
-    appendQuotedStrs(out, values, QLatin1Char(','));
+    TSqlStatement insert(head);
+    for (const QString &value : values) {
+        insert << TSqlValue::text(value);
+        insert += u",";
+    }
     // ProcessDate through SAPRetnMsg start empty; SAPKey holds a fan-out's origin; the API texts
     // start empty.
-    out += QLatin1String("'','','','','','','',");
-    appendQuotedStr(out, svr_SAPKey);
-    out += QLatin1String(",'','')");
+    insert += u"'','','','','','','',";
+    insert << TSqlValue::text(svr_SAPKey);
+    insert += u",'','')";
+    return insert;
 }
 
 } // namespace
 
 void svrtrig_Create_SQL() {
-    QString sql;
-    sql.reserve(1024);
-    appendTriggerInsert(sql);
-    svr_ReturnSQL = sql;
+    svr_ReturnSQL = triggerInsert().tsql();
 }
 
 bool svrtrig_Write_Trigger() {
@@ -84,7 +85,7 @@ bool svrtrig_Write_Trigger() {
 bool svrtrig_Add_Trigger() {
     if (!svrtrig_Validation())
         return false;
-    sfg_AddWrittenSQL(appendTriggerInsert);
+    sfg_AddSQL(triggerInsert());
     return true;
 }
 
@@ -113,13 +114,15 @@ QString svrtrig_Origin() {
         xText.removeIf([](QChar c) { return !c.isDigit(); });
         return xText;
     };
-    return sfg_CutText(sysh_CO + QLatin1Char('/') + sysh_Branch + QLatin1Char('/') + QString::number(sysh_RecID) +
-                           QLatin1Char('/') + digits(sysh_CreateDate) + digits(sysh_CreateTime),
+    return sfg_CutText(sysh_CO + QLatin1Char('/') + sysh_Branch + QLatin1Char('/') +
+                           QString::number(sysh_RecID) + QLatin1Char('/') + digits(sysh_CreateDate) +
+                           digits(sysh_CreateTime),
                        kOriginWidth);
 }
 
-bool svrtrig_FanOut(const QString &xRoutine, const std::function<void(const QString &xCO, const QString &xBranch,
-                                                                      const QString &xOrigin)> &xAdd) {
+bool svrtrig_FanOut(
+    const QString &xRoutine,
+    const std::function<void(const QString &xCO, const QString &xBranch, const QString &xOrigin)> &xAdd) {
     const auto fail = [](const QString &xText) {
         sysh_ReturnMsg = QLatin1Char('[') + sysh_TxTp + QStringLiteral("] - ") + xText;
         syss_WriteMemo(sysh_ReturnMsg, lmtInformation, ldNone);
@@ -133,19 +136,20 @@ bool svrtrig_FanOut(const QString &xRoutine, const std::function<void(const QStr
         return fail(QStringLiteral("No active store in POSVIPStores: the change reaches no other store"));
     const QString origin = svrtrig_Origin();
     Query &sent = gData->remLoadQuery1;
-    const bool probed = sfg_OpenLogged(
-        sent,
-        {QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"), QStringLiteral(" WHERE [SAPKey] = ") + QuotedStr(origin)},
-        QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
+    const bool probed = sfg_OpenLogged(sent,
+                                       {QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"),
+                                        QStringLiteral(" WHERE [SAPKey] = ") + QuotedStr(origin)},
+                                       QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
     const bool alreadySent = probed && !sent.isEmpty();
     sent.close();
     if (!probed)
         return fail(QStringLiteral("Failed to Write Branch Triggers"));
     sfg_ClearSQL();
     if (alreadySent) {
-        syss_WriteMemo(QLatin1Char('[') + sysh_TxTp +
-                           QStringLiteral("] - Branch triggers already written by an earlier run: none written again"),
-                       lmtInformation, ldNone);
+        syss_WriteMemo(
+            QLatin1Char('[') + sysh_TxTp +
+                QStringLiteral("] - Branch triggers already written by an earlier run: none written again"),
+            lmtInformation, ldNone);
         return true;
     }
     svrtrig_For_Other_Stores([&](const QString &xCO, const QString &xBranch) { xAdd(xCO, xBranch, origin); });

@@ -45,8 +45,8 @@ void svrtrig_Create_SQL();
 // keeps its previous text. The caller appends svr_ReturnSQL to the batch and runs it.
 bool svrtrig_Write_Trigger();
 
-// svrtrig_Validation, then on success appends svrtrig_Create_SQL's insert to the batch, written
-// in place; svr_ReturnSQL is left as it was.
+// svrtrig_Validation, then on success appends svrtrig_Create_SQL's insert to the batch;
+// svr_ReturnSQL is left as it was.
 bool svrtrig_Add_Trigger();
 
 // Opens gData->vLoadQuery1 on the active stores ([Status] 'A') of the local POSVIPStores, in CO,
@@ -65,13 +65,14 @@ void svrtrig_For_Other_Stores(const std::function<void(const QString &xCO, const
 QString svrtrig_Origin();
 
 // The store fan-out of an upload job, once: reads the active stores (svrtrig_Open_Stores, naming
-// xRoutine), and when head office holds no trigger that carries this upload's svrtrig_Origin yet,
-// empties the batch, lets xAdd append the insert for every other store and runs the batch on head
-// office (rem_ExecSQL; inside the job's transaction when one is open). When head office already
-// holds them (an earlier run whose outcome was never written) nothing is written and the fan-out
-// succeeds. Fails, with "[" + sysh_TxTp + "] - " + the reason in sysh_ReturnMsg and the log, when
-// the store list cannot be read, lists no active store at all (not even this one), or a statement
-// fails.
+// xRoutine) and asks head office for a trigger that carries this upload's svrtrig_Origin. When it
+// holds none, empties the batch, lets xAdd append the insert for every other store and runs the
+// batch on head office (rem_ExecSQL; inside the job's transaction when one is open). When head
+// office already holds them (an earlier run whose outcome was never written) the batch is emptied,
+// nothing is written and the fan-out succeeds. Fails, with "[" + sysh_TxTp + "] - " + the reason
+// in sysh_ReturnMsg and the log, when the store list cannot be read, lists no active store at all
+// (not even this one), head office cannot be asked, or a statement fails; when the list or head
+// office cannot be read, the batch is left as the caller had it.
 bool svrtrig_FanOut(const QString &xRoutine, const std::function<void(const QString &xCO, const QString &xBranch,
                                                                       const QString &xOrigin)> &xAdd);
 

@@ -2,15 +2,23 @@
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
 #include "db/platform/FloatText.h"
+#include "db/platform/SqlStatement.h"
 #include "estate/EstateDb.h"
 #include "support/Estate.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
+
+QString literal(const QVariant &value) {
+    QString out;
+    TSqlValue::fromVariant(value).appendLiteral(out);
+    return out;
+}
 
 TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
     const struct {
@@ -35,10 +43,7 @@ TEST(SqlLiteralTest, DecimalsArePlainFixedPoint) {
                  {1.0 / 3.0, "0.333333333333333"}};
     for (const auto &c : cases) {
         EXPECT_EQ(sfg_FloatToStr(c.value), QString::fromLatin1(c.text)) << c.text;
-        QString appended = QStringLiteral("x=");
-        appendFloatLiteral(appended, c.value);
-        EXPECT_EQ(appended, QStringLiteral("x='") + QString::fromLatin1(c.text) + QLatin1Char('\''))
-            << c.text;
+        EXPECT_EQ(literal(c.value), QString::fromLatin1(c.text)) << c.text;
     }
 }
 
@@ -90,10 +95,6 @@ TEST(SqlLiteralTest, DecimalsAgreeWithFifteenSignificantDigits) {
             continue;
         const QString general = QString::number(v, 'g', 15);
         EXPECT_EQ(sfg_FloatToStr(v), general) << QString::number(v, 'g', 17).toStdString();
-        QString appended;
-        appendFloatLiteral(appended, v);
-        EXPECT_EQ(appended, QLatin1Char('\'') + general + QLatin1Char('\''))
-            << QString::number(v, 'g', 17).toStdString();
     }
 }
 
@@ -111,19 +112,47 @@ TEST(SqlLiteralTest, TextIsNationalOnlyWhenItHoldsNonAscii) {
     QString literals;
     for (const auto &c : cases) {
         EXPECT_EQ(QuotedStr(c.text), c.literal) << c.text.toStdString();
-        EXPECT_EQ(sqlValueLiteral(c.text), c.literal) << c.text.toStdString();
+        EXPECT_EQ(literal(c.text), c.literal) << c.text.toStdString();
         texts << c.text;
         literals += c.literal + QLatin1Char(',');
     }
-    // A list of values, written after what out holds: the ASCII ones alone, then all of them.
-    QString list = QStringLiteral("x=");
-    appendQuotedStrs(list, std::span(texts.constData(), 3), QLatin1Char(','));
-    EXPECT_EQ(list, QStringLiteral("x='O''Neil','','ABC 123 ~',"));
-    list = QStringLiteral("x=");
-    appendQuotedStrs(list, std::span(texts.constData(), texts.size()), QLatin1Char(','));
-    EXPECT_EQ(list, QStringLiteral("x=") + literals);
+    // A statement's values, each written where it stands.
+    TSqlStatement list(QStringLiteral("x=?"));
+    for (const QString &text : texts)
+        (list << TSqlValue::text(text)) += u",";
+    EXPECT_EQ(list.tsql(), QStringLiteral("x=?") + literals);
     EXPECT_EQ(QuotedStrArray({QStringLiteral("VIPVMA"), QStringLiteral("Zoë")}),
               QStringLiteral("'VIPVMA', N'Zoë'"));
+}
+
+// Half a surrogate pair never reaches a statement, whichever writer writes the text.
+TEST(SqlLiteralTest, EveryWriterReplacesHalfASurrogatePair) {
+    const QString high = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("'b");
+    const QString low = QChar(0xDE00) + QStringLiteral("c😀");
+    const QString expected[] = {QStringLiteral("N'a\uFFFD''b'"), QStringLiteral("N'\uFFFDc😀'")};
+    int i = 0;
+    for (const QString &text : {high, low}) {
+        SCOPED_TRACE(i);
+        const QString &literal = expected[i++];
+        EXPECT_EQ(QuotedStr(text), literal);
+        EXPECT_EQ(sqlTextLiteral(text), literal);
+        QString appended;
+        appendTextLiteral(appended, text);
+        EXPECT_EQ(appended, literal);
+        EXPECT_EQ(
+            TSqlStatement::withParams(QStringLiteral("SELECT :T"), {{QStringLiteral("T"), text}}).tsql(),
+            QStringLiteral("SELECT ") + literal);
+    }
+}
+
+TEST(SqlLiteralTest, NumbersThatAreNotFiniteAreRefused) {
+    for (double value :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(TSqlValue::decimal(value), DbError) << value;
+        EXPECT_THROW(TSqlStatement::withParams(QStringLiteral("SELECT :X"), {{QStringLiteral("X"), value}}),
+                     DbError)
+            << value;
+    }
 }
 
 TEST(SqlLiteralTest, ParametersBecomeLiteralsOutsideQuotedParts) {
@@ -132,15 +161,17 @@ TEST(SqlLiteralTest, ParametersBecomeLiteralsOutsideQuotedParts) {
                                 {QStringLiteral("n"), 7},
                                 {QStringLiteral("r"), 0.00004},
                                 {QStringLiteral("none"), QVariant()}};
-    EXPECT_EQ(withParamLiterals(QStringLiteral("SELECT ':CO', [:CO], \":CO\" /* :CO */ FROM T WHERE CO = :co "
-                                               "AND U=:USER AND N = :n AND R = :r AND X IS :none -- :CO\n"),
-                                params),
+    EXPECT_EQ(TSqlStatement::withParams(
+                  QStringLiteral("SELECT ':CO', [:CO], \":CO\" /* :CO */ FROM T WHERE CO = :co "
+                                 "AND U=:USER AND N = :n AND R = :r AND X IS :none -- :CO\n"),
+                  params)
+                  .tsql(),
               QStringLiteral("SELECT ':CO', [:CO], \":CO\" /* :CO */ FROM T WHERE CO = '01' "
                              "AND U=N'Zoë''x' AND N = 7 AND R = 0.00004 AND X IS NULL -- :CO\n"));
-    EXPECT_EQ(withParamLiterals(QStringLiteral("SELECT 'it''s :CO' + :CO"), params),
+    EXPECT_EQ(TSqlStatement::withParams(QStringLiteral("SELECT 'it''s :CO' + :CO"), params).tsql(),
               QStringLiteral("SELECT 'it''s :CO' + '01'"));
-    EXPECT_THROW(withParamLiterals(QStringLiteral("SELECT :Missing"), params), DbError);
-    EXPECT_THROW(sqlValueLiteral(QDate(2024, 1, 1)), DbError);
+    EXPECT_THROW(TSqlStatement::withParams(QStringLiteral("SELECT :Missing"), params), DbError);
+    EXPECT_THROW(TSqlValue::fromVariant(QDate(2024, 1, 1)), DbError);
 }
 
 class NationalLiteralTest : public EstateTest {};

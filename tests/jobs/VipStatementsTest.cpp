@@ -128,9 +128,10 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
                                 "'2024/03/01', 1234.5, 12)"));
     Query &q = docs();
     const TVipValueOf values = vip_RowValues(q, VipColumns::Kinds);
-    const QString key = vip_KeyCondition(VipColumns::DocKey, values);
-    EXPECT_EQ(key, QStringLiteral(" WHERE [VIPNo] = '4711' AND [TxTp] = 'INV' AND [DocNo] = 'D''1' AND "
-                                  "[CO] = '01' AND [SourceBranch] = '003'"));
+    const TSqlStatement key = vip_KeyCondition(VipColumns::DocKey, values);
+    EXPECT_EQ(key.tsql(),
+              QStringLiteral(" WHERE [VIPNo] = '4711' AND [TxTp] = 'INV' AND [DocNo] = 'D''1' AND "
+                             "[CO] = '01' AND [SourceBranch] = '003'"));
     const QString sql =
         vip_UpsertSQL({QStringLiteral("GSMVIPDocs"),
                        QStringLiteral("[RECID]"),
@@ -138,8 +139,9 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
                        {QStringLiteral("TranDate"), QStringLiteral("Points")},
                        vip_Condition({{QStringLiteral(" WHERE VIPNo = "), QStringLiteral("4711")}}),
                        QStringLiteral("[CO], [VIPNo],  [Points]   ")},
-                      values);
-    EXPECT_EQ(sql, QStringLiteral("IF EXISTS ( SELECT [RECID] FROM GSMVIPDocs WITH (NOLOCK)") + key +
+                      values)
+            .tsql();
+    EXPECT_EQ(sql, QStringLiteral("IF EXISTS ( SELECT [RECID] FROM GSMVIPDocs WITH (NOLOCK)") + key.tsql() +
                        QStringLiteral(" ) UPDATE GSMVIPDocs SET [TranDate] = '2024/03/01',[Points] = '12'"
                                       " WHERE VIPNo = '4711' ELSE INSERT INTO GSMVIPDocs ( [CO], [VIPNo],  "
                                       "[Points]    ) VALUES ( '01','4711','12')"));
@@ -150,7 +152,8 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
                                              {QStringLiteral("TranDate"), QStringLiteral("Points")},
                                              key,
                                              QStringLiteral("[Points], [CO], [TranDate]")},
-                                            values);
+                                            values)
+                                  .tsql();
     EXPECT_TRUE(reordered.endsWith(QStringLiteral(
         "ELSE INSERT INTO GSMVIPDocs ( [Points], [CO], [TranDate] ) VALUES ( '12','01','2024/03/01')")))
         << reordered.toStdString();
@@ -170,7 +173,8 @@ TEST_F(VipStatementsTest, AnUpsertWrittenIntoTheBatchIsWholeOrAbsent) {
     sfg_AddSQL(QStringLiteral("DELETE FROM GSMVIPDocs"));
     vip_AddUpsert(fits, vip_RowValues(q, VipColumns::Kinds));
     const QString written = QStringLiteral("DELETE FROM GSMVIPDocs ;\n") +
-                            vip_UpsertSQL(fits, vip_RowValues(q, VipColumns::Kinds)) + QStringLiteral(" ;");
+                            vip_UpsertSQL(fits, vip_RowValues(q, VipColumns::Kinds)).tsql() +
+                            QStringLiteral(" ;");
     EXPECT_EQ(gSQL.text(), written);
     // Points of 2.5 is no whole number: the statement fails part-way through its values.
     TVipUpsert refused = fits;

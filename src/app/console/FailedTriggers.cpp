@@ -29,12 +29,12 @@ struct FailedTrigger {
 };
 
 // The failed triggers of one queue, lowest RecID first.
-std::vector<FailedTrigger> readFailed(Query &q, const QStringList &where, const QString &queue) {
+std::vector<FailedTrigger> readFailed(Query &q, const TQueryLines &where, const QString &queue) {
     q.close();
     q.sql() =
-        QStringList{QStringLiteral("SELECT [RecID], [TxTp], [Account], [DocNo], [StockCode], [ReturnMsg], "
+        TQueryLines{QStringLiteral("SELECT [RecID], [TxTp], [Account], [DocNo], [StockCode], [ReturnMsg], "
                                    "[CreateDate], [CreateTime] FROM SVRTrig WITH (NOLOCK)")} +
-        where + QStringList{QStringLiteral(" ORDER BY [RecID]")};
+        where + TQueryLines{QStringLiteral(" ORDER BY [RecID]")};
     q.open();
     std::vector<FailedTrigger> found;
     for (q.first(); !q.eof(); q.next()) {

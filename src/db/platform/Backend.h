@@ -27,6 +27,8 @@ inline bool columnNamesRepeat(const QStringList &columns) {
 }
 
 class DbError;
+class TSqlBatch;
+class TSqlStatement;
 
 using QueryParams = QList<QPair<QString, QVariant>>;
 
@@ -41,6 +43,6 @@ public:
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
-    virtual void executeBatch(const QString &text) = 0;
-    virtual ResultSet select(const QString &sql, const QueryParams &params) = 0;
+    virtual void executeBatch(const TSqlBatch &batch) = 0;
+    virtual ResultSet select(const TSqlStatement &query) = 0;
 };

@@ -98,7 +98,7 @@ bool Connection::reconnectAfter(const DbError &e) {
     return true;
 }
 
-void Connection::executeBatch(const QString &text) {
+void Connection::executeBatch(const TSqlBatch &batch) {
     // Only a batch that was the whole of its transaction may be sent again: the server rolled
     // that transaction back with the link, so the batch took no effect. A batch outside a
     // transaction may have taken effect before the link went, and earlier batches of the same
@@ -106,19 +106,19 @@ void Connection::executeBatch(const QString &text) {
     const bool resendable = m_inTransaction && !m_transactionWritten;
     const DriverWaitScope waiting;
     try {
-        backend().executeBatch(text);
+        backend().executeBatch(batch);
     } catch (const DbError &e) {
         if (!reconnectAfter(e) || !resendable)
             throw;
-        backend().executeBatch(text);
+        backend().executeBatch(batch);
     }
     m_transactionWritten = m_inTransaction;
 }
 
-ResultSet Connection::select(const QString &sql, const QueryParams &params) {
+ResultSet Connection::select(const TSqlStatement &query) {
     const DriverWaitScope waiting;
     try {
-        return backend().select(sql, params);
+        return backend().select(query);
     } catch (const DbError &e) {
         // The query is reported, but the next one finds the link restored.
         reconnectAfter(e);

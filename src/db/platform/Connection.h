@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/platform/Backend.h"
+#include "db/platform/StatementBatch.h"
 
 #include <QString>
 
@@ -39,9 +40,15 @@ public:
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
 
-    // Runs every statement of the text as one command.
-    void executeBatch(const QString &text);
-    ResultSet select(const QString &sql, const QueryParams &params);
+    // Runs every statement of the batch as one command.
+    void executeBatch(const TSqlBatch &batch);
+    // A batch of one statement written by hand.
+    void executeBatch(const QString &text) { executeBatch(TSqlBatch(TSqlStatement(text))); }
+    ResultSet select(const TSqlStatement &query);
+    // A query written by hand, with its named parameters (:NAME).
+    ResultSet select(const QString &sql, const QueryParams &params) {
+        return select(TSqlStatement::withParams(sql, params));
+    }
 
 private:
     Backend &backend();

@@ -79,19 +79,6 @@ QString sfg_FloatToStr(double value) {
     return generalDecimal(value);
 }
 
-void appendFloatLiteral(QString &out, double value) {
-    // The quotes go with the digits: one append instead of three.
-    char buffer[24];
-    char *const end = buffer + sizeof buffer;
-    end[-1] = '\'';
-    if (char *text = shortDecimal(value, end - 1)) {
-        *--text = '\'';
-        out += QLatin1StringView(text, end - text);
-    } else {
-        out += QLatin1Char('\'') + generalDecimal(value) + QLatin1Char('\'');
-    }
-}
-
 bool sfg_DecimalText(QStringView text, QString &out) {
     text = text.trimmed();
     bool negative = false;

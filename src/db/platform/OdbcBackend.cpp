@@ -3,7 +3,7 @@
 #include "db/platform/ConnectionText.h"
 #include "db/platform/DbError.h"
 #include "db/platform/PlatformSettings.h"
-#include "db/platform/SqlLiteral.h"
+#include "db/platform/StatementBatch.h"
 
 #include "base/SysServerUtils.h"
 #include "db/platform/FreeTdsSection.h"
@@ -151,10 +151,10 @@ void OdbcBackend::rollback() {
     exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
 }
 
-void OdbcBackend::executeBatch(const QString &text) {
+void OdbcBackend::executeBatch(const TSqlBatch &batch) {
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.exec(text))
+    if (!q.exec(batch.text()))
         throw error(q.lastError());
     // An error of a later statement only surfaces when its result is reached: walk them all.
     while (q.nextResult()) {
@@ -164,8 +164,8 @@ void OdbcBackend::executeBatch(const QString &text) {
     failIfDead();
 }
 
-ResultSet OdbcBackend::select(const QString &sql, const QueryParams &params) {
-    ResultSet rows = fetchDirect(withParamLiterals(sql, params));
+ResultSet OdbcBackend::select(const TSqlStatement &query) {
+    ResultSet rows = fetchDirect(query.tsql());
     failIfDead();
     return rows;
 }

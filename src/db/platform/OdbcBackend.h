@@ -13,10 +13,10 @@ public:
     void commit() override;
     // Also succeeds when the server already ended the transaction (a deadlock victim).
     void rollback() override;
-    void executeBatch(const QString &text) override;
-    // Parameters travel as literals in the text, which is executed directly: one round trip,
-    // and text outside the server's code page travels as N'...'.
-    ResultSet select(const QString &sql, const QueryParams &params) override;
+    // Values travel as literals in the text, which is executed directly: one round trip, and
+    // text outside the server's code page travels as N'...'.
+    void executeBatch(const TSqlBatch &batch) override;
+    ResultSet select(const TSqlStatement &query) override;
 
     // The ODBC connection text for the given settings, exposed for tests.
     static QString odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver);

@@ -90,17 +90,6 @@ void QtSqlBackend::exec(const QString &sql) {
         throw error(q.lastError());
 }
 
-ResultSet QtSqlBackend::fetch(const QString &sql, const QueryParams &params) {
-    QSqlQuery q = newQuery();
-    if (!q.prepare(sql))
-        throw error(q.lastError());
-    for (const auto &p : params)
-        q.bindValue(QLatin1Char(':') + p.first, p.second);
-    if (!q.exec())
-        throw error(q.lastError());
-    return readAll(q);
-}
-
 ResultSet QtSqlBackend::fetchDirect(const QString &sql) {
     QSqlQuery q = newQuery();
     if (!q.exec(sql))

@@ -32,8 +32,6 @@ protected:
     // The error to throw for a driver error: its text and the kind this engine recognises in it.
     DbError error(const QSqlError &e) const;
     virtual DbErrorKind errorKind(const QSqlError &e) const = 0;
-    // Runs a prepared query with its named parameters and fetches every row.
-    ResultSet fetch(const QString &sql, const QueryParams &params);
     // Runs a query as it is, without preparing it, and fetches every row.
     ResultSet fetchDirect(const QString &sql);
     // Runs a statement without results; it never opens a server cursor.

@@ -2,7 +2,6 @@
 
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
-#include "db/platform/TextHash.h"
 
 Query::Query(QString name, Connection *connection) : m_name(std::move(name)), m_connection(connection) {}
 
@@ -25,7 +24,7 @@ void Query::open() {
     close();
     if (!m_connection)
         throw DbError(QStringLiteral("%1: no connection").arg(m_name));
-    m_result = m_connection->select(text(), m_params);
+    m_result = m_connection->select(TSqlStatement::withParams(m_sql.statement(), m_params));
     // The embedded engine works it out once per compiled statement; other drivers' rows here.
     if (m_result.namesRepeat < 0)
         m_result.namesRepeat = columnNamesRepeat(m_result.columns) ? 1 : 0;
@@ -97,7 +96,7 @@ qsizetype Query::columnIndex(const QString &name) const {
     qsizetype c = -1;
     if (m_result.namesRepeat == 0) {
         const qsizetype guess = lookup < m_found.size() ? m_found[lookup] : m_nextColumn;
-        if (guess < columns.size() && TextEqual{}(columns[guess], name))
+        if (guess < columns.size() && columns[guess] == name)
             c = guess;
     }
     if (c < 0)

@@ -2,6 +2,7 @@
 
 #include "db/platform/Backend.h"
 #include "db/platform/Field.h"
+#include "db/platform/QueryLines.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,9 @@ public:
     void setConnection(Connection *connection) { m_connection = connection; }
     Connection *connection() const { return m_connection; }
 
-    QStringList &sql() { return m_sql; }
-    QString text() const { return m_sql.join(QLatin1Char('\n')); }
+    TQueryLines &sql() { return m_sql; }
+    // The statement's T-SQL text, its values written in.
+    QString text() const { return m_sql.statement().tsql(); }
     // Binds :name; an empty text binds as '', never as NULL.
     void setParam(const QString &name, const QVariant &value);
 
@@ -48,7 +50,7 @@ private:
 
     QString m_name;
     Connection *m_connection;
-    QStringList m_sql;
+    TQueryLines m_sql;
     QueryParams m_params;
     ResultSet m_result;
     // The guesses: the column each lookup of the previous row (of this result or the one before)

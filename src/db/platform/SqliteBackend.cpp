@@ -5,7 +5,9 @@
 #include "db/platform/PlatformSettings.h"
 #include "db/platform/SqliteErrors.h"
 #include "db/platform/SqliteHandle.h"
+#include "db/platform/StatementBatch.h"
 #include "db/platform/TextCollation.h"
+#include "db/platform/TsqlDialect.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +15,6 @@
 
 #include <sqlite3.h>
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -28,30 +29,6 @@ void leaveOutMemoryStatistics() {
 QDateTime embeddedNow() {
     return gEmbeddedClock ? gEmbeddedClock() : machineNow();
 }
-
-// The time the statements of one batch or query read: taken once, when first asked for.
-class StatementClock {
-public:
-    const QDateTime &now() {
-        if (!m_now) {
-            m_now = embeddedNow();
-            m_text = TsqlDialect::nowText(*m_now);
-        }
-        return *m_now;
-    }
-    // Puts the time's text in place of the statement's clock values.
-    void fill(StatementShape::Shaped &statement) {
-        for (StatementShape::Value &value : statement.values)
-            if (value.kind == StatementShape::Value::Now) {
-                now();
-                value = {StatementShape::Value::Text, m_text, 0};
-            }
-    }
-
-private:
-    std::optional<QDateTime> m_now;
-    QString m_text;
-};
 
 } // namespace
 
@@ -80,6 +57,11 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
         close();
         throw DbError(QStringLiteral("The text collation could not be registered on %1").arg(path));
     }
+    if (sqlite3_create_function_v2(m_handle, TsqlDialect::kNowFunction, 0, SQLITE_UTF16, this,
+                                   &SqliteBackend::nowFunction, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        close();
+        throw DbError(QStringLiteral("The clock function could not be registered on %1").arg(path));
+    }
     exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // The service closes its databases after every row. A write-ahead log deleted at close has
     // to grow again from nothing, and every commit that grows a file also syncs its size; one
@@ -105,25 +87,21 @@ void SqliteBackend::rollback() {
 }
 
 void SqliteBackend::runOwn(std::unique_ptr<SqliteStatement> &statement, const QString &sql) {
-    if (!statement) {
+    if (!statement)
         statement = SqliteStatement::compile(m_handle, sql);
-        if (!statement)
-            throw sqliteError(m_handle, sqlite3_errcode(m_handle));
-    }
-    statement->step({}, 0);
+    statement->step({});
 }
 
-void SqliteBackend::run(const TsqlDialect::Statement &st) {
-    if (!st.isConditional()) {
-        if (!st.sql.isEmpty())
-            exec(st.sql);
-        return;
-    }
-    const bool found = !fetch(st.existsQuery, {}).rows.empty();
-    if (found != st.negated)
-        run(*st.whenTrue);
-    else if (st.whenFalse)
-        run(*st.whenFalse);
+const QString &SqliteBackend::now() {
+    if (!m_now)
+        m_now = TsqlDialect::nowText(embeddedNow());
+    return *m_now;
+}
+
+void SqliteBackend::nowFunction(sqlite3_context *context, int, sqlite3_value **) {
+    const QString &text = static_cast<SqliteBackend *>(sqlite3_user_data(context))->now();
+    sqlite3_result_text16(context, text.utf16(), static_cast<int>(text.size() * sizeof(QChar)),
+                          SQLITE_TRANSIENT);
 }
 
 void SqliteBackend::close() {
@@ -136,44 +114,29 @@ void SqliteBackend::close() {
     QtSqlBackend::close();
 }
 
-void SqliteBackend::executeBatch(const QString &text) {
+void SqliteBackend::executeBatch(const TSqlBatch &batch) {
     if (m_beginPending) {
         runOwn(m_beginImmediate, QStringLiteral("BEGIN IMMEDIATE"));
         m_beginPending = false;
     }
-    StatementShape::BatchReader reader(text, &m_shapes);
     // Outside a transaction every statement commits as it runs; as on SQL Server, none may run
     // from a batch that cannot be read whole.
     if (sqlite3_get_autocommit(m_handle))
-        reader.checkWhole();
-    StatementClock clock;
-    while (StatementShape::Shaped *statement = reader.next()) {
-        if (statement->shaped) {
-            clock.fill(*statement);
-            if (m_cache.run(m_handle, *statement))
-                continue;
-        }
-        run(TsqlDialect::translate(statement->text.toString(), clock.now()));
-    }
+        for (const TSqlStatement &statement : batch.statements())
+            m_cache.prepare(m_handle, statement.text());
+    m_now.reset();
+    for (const TSqlStatement &statement : batch.statements())
+        m_cache.run(m_handle, statement);
 }
 
-ResultSet SqliteBackend::select(const QString &sql, const QueryParams &params) {
-    StatementClock clock;
-    if (params.isEmpty()) {
-        // Read as a batch would be, so that a query of a form asked before is not tokenised; a
-        // text of more than one statement is left to the translation to refuse.
-        StatementShape::BatchReader reader(sql, &m_shapes);
-        StatementShape::Shaped *statement = reader.next();
-        if (statement && statement->shaped && reader.atEnd()) {
-            clock.fill(*statement);
-            if (std::optional<ResultSet> rows = m_cache.select(m_handle, *statement))
-                return std::move(*rows);
-        }
-    }
-    const TsqlDialect::Statement st = TsqlDialect::translate(sql, clock.now());
-    if (st.isConditional())
-        throw DbError(QStringLiteral("A query cannot be a conditional statement: %1").arg(sql.trimmed()));
-    return fetch(st.sql, params);
+ResultSet SqliteBackend::select(const TSqlStatement &query) {
+    m_now.reset();
+    ResultSet rows = m_cache.select(m_handle, query);
+    // Unnamed, the clock's column is named after the time it read, as its literal would be.
+    for (qsizetype c = 0; c < rows.columns.size(); ++c)
+        if (rows.columns.at(c) == QStringView(TsqlDialect::kNowColumn))
+            rows.columns[c] = QLatin1Char('\'') + now() + QLatin1Char('\'');
+    return rows;
 }
 
 DbErrorKind SqliteBackend::errorKind(const QSqlError &e) const {

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "db/platform/QtSqlBackend.h"
-#include "db/platform/ShapeMemo.h"
 #include "db/platform/SqliteStatementCache.h"
-#include "db/platform/TsqlDialect.h"
 
+#include <QString>
 
-// The embedded engine: a database file per connection, speaking the service's T-SQL. Statements
-// differing only in their values share one translation and one compiled statement.
+#include <optional>
+
+struct sqlite3_context;
+struct sqlite3_value;
+
+// The embedded engine: a database file per connection, speaking the service's T-SQL. Each fixed
+// text is translated and compiled once per connection; statements bind their values.
 class SqliteBackend : public QtSqlBackend {
 public:
     SqliteBackend() : QtSqlBackend(QStringLiteral("korvane-sqlite")) {}
@@ -22,8 +26,8 @@ public:
     void begin() override;
     void commit() override;
     void rollback() override;
-    void executeBatch(const QString &text) override;
-    ResultSet select(const QString &sql, const QueryParams &params) override;
+    void executeBatch(const TSqlBatch &batch) override;
+    ResultSet select(const TSqlStatement &query) override;
 
 protected:
     // Locked when another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED) beyond the busy
@@ -31,13 +35,16 @@ protected:
     DbErrorKind errorKind(const QSqlError &e) const override;
 
 private:
-    void run(const TsqlDialect::Statement &st);
     // Runs one of the transaction statements on the engine itself, compiling it on first use.
     void runOwn(std::unique_ptr<SqliteStatement> &statement, const QString &sql);
+    // The time text current_timestamp reads: the same for every statement of one batch or query,
+    // taken when first asked for.
+    const QString &now();
+    static void nowFunction(sqlite3_context *context, int argc, sqlite3_value **argv);
 
     SqliteStatementCache m_cache;
-    StatementShape::ShapeMemo m_shapes;
-    sqlite3 *m_handle = nullptr; // the open connection's engine handle
+    sqlite3 *m_handle = nullptr;  // the open connection's engine handle
+    std::optional<QString> m_now; // the running batch's or query's time
     std::unique_ptr<SqliteStatement> m_beginImmediate;
     std::unique_ptr<SqliteStatement> m_commit;
     std::unique_ptr<SqliteStatement> m_rollback;

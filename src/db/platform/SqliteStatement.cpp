@@ -3,6 +3,8 @@
 #include "db/platform/DbError.h"
 #include "db/platform/SqliteErrors.h"
 
+#include <QStringDecoder>
+
 #include <sqlite3.h>
 
 #if defined(__SSE2__)
@@ -17,20 +19,18 @@ bool declaredFloat(const char *declared) {
     return type == "double" || type == "float" || type == "real" || type.startsWith("numeric");
 }
 
-// Writes a literal's text as UTF-8 at out (at most three bytes a character), each doubled quote
-// once, and returns the end. A lone surrogate becomes U+FFFD.
+// Writes text as UTF-8 at out (at most three bytes a character) and returns the end. A lone
+// surrogate becomes U+FFFD.
 char *writeUtf8(QStringView text, char *out) {
     const qsizetype n = text.size();
     qsizetype i = 0;
 #if defined(__SSE2__)
-    // Eight characters at a step while they are ASCII and hold no quote, as most values do.
-    const __m128i quote = _mm_set1_epi16(u'\'');
+    // Eight characters at a step while they are ASCII, as most values are.
     const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
     for (; i + 8 <= n; i += 8) {
         const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
         const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(chars, high), _mm_setzero_si128());
-        const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(chars, quote), ascii);
-        if (_mm_movemask_epi8(plain) != 0xFFFF)
+        if (_mm_movemask_epi8(ascii) != 0xFFFF)
             break;
         _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(chars, chars));
         out += 8;
@@ -40,8 +40,6 @@ char *writeUtf8(QStringView text, char *out) {
         char32_t c = text[i].unicode();
         if (c < 0x80) {
             *out++ = static_cast<char>(c);
-            if (c == u'\'')
-                ++i; // the tokenizer lets a quote through only doubled
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
@@ -83,16 +81,17 @@ std::unique_ptr<SqliteStatement> SqliteStatement::compile(sqlite3 *db, const QSt
     sqlite3_stmt *stmt = nullptr;
     const void *tail = nullptr;
     const int bytes = static_cast<int>((sql.size() + 1) * sizeof(QChar));
-    if (sqlite3_prepare16_v3(db, sql.constData(), bytes, SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
-            SQLITE_OK ||
-        !stmt) {
+    const int rc = sqlite3_prepare16_v3(db, sql.constData(), bytes, SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        const DbError failure = sqliteError(db, rc);
         sqlite3_finalize(stmt);
-        return nullptr;
+        throw failure;
     }
-    // One statement only, as the Qt driver insists.
+    if (!stmt)
+        throw DbError(QStringLiteral("No statement to run in: %1").arg(sql.trimmed()));
     if (tail && !QString(static_cast<const QChar *>(tail)).trimmed().isEmpty()) {
         sqlite3_finalize(stmt);
-        return nullptr;
+        throw DbError(QStringLiteral("More than one statement in: %1").arg(sql.trimmed()));
     }
     return std::unique_ptr<SqliteStatement>(new SqliteStatement(db, stmt));
 }
@@ -105,33 +104,40 @@ int SqliteStatement::parameters() const {
     return sqlite3_bind_parameter_count(m_stmt);
 }
 
-void SqliteStatement::bind(const std::vector<StatementShape::Value> &values, size_t from) {
-    using StatementShape::Value;
-    const size_t count = static_cast<size_t>(parameters());
+void SqliteStatement::bind(std::span<const TSqlValue> values) {
+    if (values.size() != static_cast<size_t>(parameters()))
+        throw DbError(QStringLiteral("The statement has %1 placeholders for %2 values: %3")
+                          .arg(parameters())
+                          .arg(values.size())
+                          .arg(QString::fromUtf8(sqlite3_sql(m_stmt))));
     // Texts are handed to the engine in its own encoding, all written into one buffer sized up
     // front, so that no pointer into it moves while the run lasts.
     qsizetype room = 1;
-    for (size_t i = 0; i < count; ++i)
-        room += values[from + i].kind == Value::Text ? 3 * values[from + i].text.size() : 0;
+    for (const TSqlValue &value : values)
+        room += value.kind() == TSqlValue::Kind::Text ? 3 * value.textValue().size() : 0;
     if (m_utf8.size() < room)
         m_utf8.resize(room);
     char *out = m_utf8.data();
-    for (size_t i = 0; i < count; ++i) {
-        const Value &value = values[from + i];
-        const int at = static_cast<int>(i) + 1;
+    int at = 0;
+    for (const TSqlValue &value : values) {
+        ++at;
         int rc = SQLITE_OK;
-        switch (value.kind) {
-        case Value::Text: {
-            char *end = writeUtf8(value.text, out);
+        switch (value.kind()) {
+        case TSqlValue::Kind::Text: {
+            char *end = writeUtf8(value.textValue(), out);
             rc = sqlite3_bind_text(m_stmt, at, out, static_cast<int>(end - out), SQLITE_STATIC);
             out = end;
             break;
         }
-        case Value::Integer:
-            rc = sqlite3_bind_int64(m_stmt, at, value.integer);
+        case TSqlValue::Kind::Integer:
+            rc = sqlite3_bind_int64(m_stmt, at, value.integerValue());
             break;
-        case Value::Now:
-            throw DbError(QStringLiteral("The time was not given for a statement that reads the clock"));
+        case TSqlValue::Kind::Decimal:
+            rc = sqlite3_bind_double(m_stmt, at, value.textValue().toDouble());
+            break;
+        case TSqlValue::Kind::Null:
+            rc = sqlite3_bind_null(m_stmt, at);
+            break;
         }
         if (rc != SQLITE_OK)
             throw sqliteError(m_db, rc);
@@ -150,9 +156,9 @@ bool SqliteStatement::next() {
     throw failure;
 }
 
-bool SqliteStatement::step(const std::vector<StatementShape::Value> &values, size_t from) {
+bool SqliteStatement::step(std::span<const TSqlValue> values) {
     const ResetOnExit reset(m_stmt);
-    bind(values, from);
+    bind(values);
     return next();
 }
 
@@ -228,14 +234,18 @@ QString SqliteStatement::readText(int column) {
     }
     // Most values are ASCII, which widens straight into the string; Qt's UTF-8 decoder takes
     // several times as long to find that out.
-    last = QtPrivate::isAscii(QLatin1StringView(text, size)) ? QString::fromLatin1(text, size)
-                                                             : QString::fromUtf8(text, size);
+    // QString::fromUtf8 would drop a leading byte-order mark, which is part of the value here.
+    if (QtPrivate::isAscii(QLatin1StringView(text, size)))
+        last = QString::fromLatin1(text, size);
+    else
+        last = QStringDecoder(QStringDecoder::Utf8,
+                              QStringDecoder::Flag::ConvertInitialBom)(QByteArrayView(text, size));
     return last;
 }
 
-ResultSet SqliteStatement::fetch(const std::vector<StatementShape::Value> &values, size_t from) {
+ResultSet SqliteStatement::fetch(std::span<const TSqlValue> values) {
     const ResetOnExit reset(m_stmt);
-    bind(values, from);
+    bind(values);
     ResultSet rs;
     bool hasRow = next();
     readColumns(rs, hasRow);

@@ -5,19 +5,9 @@
 
 namespace {
 
-// Shapes that keep a value in their text (a decimal, a literal in a column list) can be many:
-// past this many, the cache starts afresh rather than growing without end.
-constexpr size_t kMaxEntries = 512;
-
-// Raised while a plan is made when one of its statements does not compile.
-struct NotCompiled {};
-
-std::unique_ptr<SqliteStatement> compiled(sqlite3 *db, const QString &sql) {
-    std::unique_ptr<SqliteStatement> made = SqliteStatement::compile(db, sql);
-    if (!made)
-        throw NotCompiled{};
-    return made;
-}
+// Statements written by hand with their values in the text are a text each: past this many
+// texts, the cache starts afresh rather than growing without end.
+constexpr size_t kMaxTexts = 512;
 
 } // namespace
 
@@ -28,88 +18,82 @@ size_t SqliteStatementCache::Plan::totalParams() const {
            (whenFalse ? whenFalse->totalParams() : 0);
 }
 
-const SqliteStatementCache::Plan *SqliteStatementCache::plan(sqlite3 *db,
-                                                             const StatementShape::Shaped &statement) {
-    // Batches repeat a round of a few shapes: those used lately are compared before the hash is
-    // taken, and shapes of other lengths are passed over at once.
-    for (const Entry *recent : m_recent)
-        if (recent && TextEqual()(recent->first, statement.key))
-            return recent->second.get();
-    const auto found = m_plans.find(statement.key);
-    if (found != m_plans.end()) {
-        noteRecent(&*found);
-        return found->second.get();
-    }
-    if (m_plans.size() >= kMaxEntries)
-        clear();
-    std::unique_ptr<Plan> made;
-    try {
-        // A shape has no current_timestamp, so the clock plays no part in its translation.
-        const TsqlDialect::Statement st = TsqlDialect::translate(statement.key, QDateTime());
-        const auto build = [db](const auto &self,
-                                const TsqlDialect::Statement &from) -> std::unique_ptr<Plan> {
-            auto p = std::make_unique<Plan>();
-            if (from.isConditional()) {
-                p->probe = compiled(db, from.existsQuery);
-                p->negated = from.negated;
-                p->whenTrue = self(self, *from.whenTrue);
-                if (from.whenFalse)
-                    p->whenFalse = self(self, *from.whenFalse);
-            } else if (!from.sql.isEmpty()) {
-                p->statement = compiled(db, from.sql);
-            }
-            return p;
-        };
-        made = build(build, st);
-        if (made->totalParams() != statement.values.size())
-            made.reset();
-    } catch (const DbError &) {
-        made.reset();
-    } catch (const NotCompiled &) {
-        // Not remembered: the table it names may exist by the next statement of this shape.
-        return nullptr;
-    }
-    const Plan *result = made.get();
-    noteRecent(&*m_plans.emplace(statement.key, std::move(made)).first);
-    return result;
+const SqliteStatementCache::Plans &SqliteStatementCache::plans(sqlite3 *db, const QString &text) {
+    const auto found = m_plans.find(text);
+    if (found != m_plans.end())
+        return found->second;
+    const auto build = [db](const auto &self, const TsqlDialect::Statement &from) -> std::unique_ptr<Plan> {
+        auto p = std::make_unique<Plan>();
+        if (from.isConditional()) {
+            p->probe = SqliteStatement::compile(db, from.existsQuery);
+            p->negated = from.negated;
+            p->whenTrue = self(self, *from.whenTrue);
+            if (from.whenFalse)
+                p->whenFalse = self(self, *from.whenFalse);
+        } else if (!from.sql.isEmpty()) {
+            p->statement = SqliteStatement::compile(db, from.sql);
+        }
+        return p;
+    };
+    Plans made;
+    for (const QString &statement : TsqlDialect::splitBatch(text))
+        made.push_back(build(build, TsqlDialect::translate(statement)));
+    if (m_plans.size() >= kMaxTexts)
+        m_plans.clear();
+    return m_plans.emplace(text, std::move(made)).first->second;
 }
 
-void SqliteStatementCache::noteRecent(const Entry *entry) {
-    m_recent[m_nextRecent] = entry;
-    m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+void SqliteStatementCache::prepare(sqlite3 *db, const QString &text) {
+    plans(db, text);
 }
 
-void SqliteStatementCache::runPlan(const Plan &p, const std::vector<StatementShape::Value> &values,
-                                   size_t from) {
+void SqliteStatementCache::runPlan(const Plan &p, std::span<const TSqlValue> values) {
     if (!p.probe) {
         if (p.statement)
-            p.statement->step(values, from);
+            p.statement->step(values);
         return;
     }
-    const bool found = p.probe->step(values, from);
-    const size_t trueFrom = from + static_cast<size_t>(p.probe->parameters());
+    const auto probed = static_cast<size_t>(p.probe->parameters());
+    const bool found = p.probe->step(values.first(probed));
+    values = values.subspan(probed);
+    const size_t whenTrue = p.whenTrue->totalParams();
     if (found != p.negated)
-        runPlan(*p.whenTrue, values, trueFrom);
+        runPlan(*p.whenTrue, values.first(whenTrue));
     else if (p.whenFalse)
-        runPlan(*p.whenFalse, values, trueFrom + p.whenTrue->totalParams());
+        runPlan(*p.whenFalse, values.subspan(whenTrue));
 }
 
-bool SqliteStatementCache::run(sqlite3 *db, const StatementShape::Shaped &statement) {
-    const Plan *p = plan(db, statement);
-    if (!p)
-        return false;
-    runPlan(*p, statement.values, 0);
-    return true;
+void SqliteStatementCache::run(sqlite3 *db, const TSqlStatement &statement) {
+    const Plans &text = plans(db, statement.text());
+    std::span<const TSqlValue> values = statement.values();
+    size_t total = 0;
+    for (const auto &p : text)
+        total += p->totalParams();
+    if (total != values.size())
+        throw DbError(QStringLiteral("The statement has %1 placeholders for %2 values: %3")
+                          .arg(total)
+                          .arg(values.size())
+                          .arg(statement.text().trimmed()));
+    for (const auto &p : text) {
+        const size_t count = p->totalParams();
+        runPlan(*p, values.first(count));
+        values = values.subspan(count);
+    }
 }
 
-std::optional<ResultSet> SqliteStatementCache::select(sqlite3 *db, const StatementShape::Shaped &shaped) {
-    const Plan *p = plan(db, shaped);
-    if (!p || !p->statement)
-        return std::nullopt;
-    return p->statement->fetch(shaped.values, 0);
+ResultSet SqliteStatementCache::select(sqlite3 *db, const TSqlStatement &query) {
+    const Plans &text = plans(db, query.text());
+    if (text.size() != 1)
+        throw DbError(QStringLiteral("A query must be one statement: %1").arg(query.text().trimmed()));
+    const Plan &p = *text.front();
+    if (p.probe)
+        throw DbError(
+            QStringLiteral("A query cannot be a conditional statement: %1").arg(query.text().trimmed()));
+    if (!p.statement)
+        throw DbError(QStringLiteral("No query to run in: %1").arg(query.text().trimmed()));
+    return p.statement->fetch(query.values());
 }
 
 void SqliteStatementCache::clear() {
-    m_recent = {};
     m_plans.clear();
 }

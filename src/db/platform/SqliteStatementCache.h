@@ -1,28 +1,32 @@
 #pragma once
 
 #include "db/platform/Backend.h"
+#include "db/platform/SqlStatement.h"
 #include "db/platform/SqliteStatement.h"
-#include "db/platform/StatementShape.h"
-#include "db/platform/TextHash.h"
 
-#include <array>
+#include <QHash>
+#include <QString>
+
 #include <memory>
-#include <optional>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
-// The embedded engine's statements by shape: each shape is translated and compiled once, and
-// every statement of that shape runs by binding its values. An IF EXISTS statement keeps its
-// probe and both branches compiled, so an update-or-insert compiles nothing after its first row.
+// The embedded engine's compiled statements, by fixed text: a text is translated from T-SQL and
+// compiled once, and every statement of that text runs by binding its values. A text may hold
+// several statements; an IF EXISTS statement keeps its probe and both branches compiled.
 class SqliteStatementCache {
 public:
-    // Runs a shaped statement (never an unshaped one) whose clock values the caller has replaced
-    // by the time's text. False, with nothing run, when the shape has no plan (its translation or
-    // compilation fails): the caller runs the statement as it came, so that the error names the
-    // statement itself. Throws DbError with the engine's message when it fails.
-    bool run(sqlite3 *db, const StatementShape::Shaped &statement);
-    // Fetches a shaped plain query in full; nothing when the shape has no plan or is conditional.
-    std::optional<ResultSet> select(sqlite3 *db, const StatementShape::Shaped &statement);
-    // Drops every plan and compiled statement; must run before the connection closes.
+    // Translates and compiles text on its first use. Throws DbError when the translation or the
+    // compilation fails; a text that fails is not remembered (the table it names may exist by
+    // its next use).
+    void prepare(sqlite3 *db, const QString &text);
+    // Runs the statement, prepared first when need be. Throws DbError with the engine's message
+    // when it fails.
+    void run(sqlite3 *db, const TSqlStatement &statement);
+    // Fetches a query of one plain statement in full.
+    ResultSet select(sqlite3 *db, const TSqlStatement &query);
+    // Drops every compiled statement; must run before the connection closes.
     void clear();
 
 private:
@@ -34,15 +38,14 @@ private:
         std::unique_ptr<Plan> whenFalse;
         size_t totalParams() const;
     };
+    using Plans = std::vector<std::unique_ptr<Plan>>; // one per statement of the text
 
-    // The plan of the shape, made on first use; null when the shape cannot be planned.
-    const Plan *plan(sqlite3 *db, const StatementShape::Shaped &statement);
-    void runPlan(const Plan &plan, const std::vector<StatementShape::Value> &values, size_t from);
+    struct TextHash {
+        size_t operator()(const QString &text) const noexcept { return qHash(text); }
+    };
 
-    using Entry = std::pair<const QString, std::unique_ptr<const Plan>>;
-    void noteRecent(const Entry *entry);
+    const Plans &plans(sqlite3 *db, const QString &text);
+    static void runPlan(const Plan &plan, std::span<const TSqlValue> values);
 
-    std::unordered_map<QString, std::unique_ptr<const Plan>, TextHash, TextEqual> m_plans; // null: no plan
-    std::array<const Entry *, 8> m_recent{}; // plans used lately, to be tried first
-    size_t m_nextRecent = 0;                 // where the next one is noted
+    std::unordered_map<QString, Plans, TextHash> m_plans;
 };

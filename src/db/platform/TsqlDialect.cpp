@@ -19,10 +19,6 @@ using TsqlTokens::tokenize;
                       .arg(what, statement.trimmed()));
 }
 
-QString quotedNow(const QDateTime &now) {
-    return QLatin1Char('\'') + nowText(now) + QLatin1Char('\'');
-}
-
 // A word in ASCII upper case when it is short enough to be a keyword, else empty: one
 // conversion per word instead of a case-insensitive comparison per keyword.
 class UpperWord {
@@ -46,7 +42,7 @@ private:
 
 // Rewrites a plain (non-IF) statement. A statement with nothing to rewrite is passed on as it
 // came (trimmed), without being rebuilt.
-QString rewritePlain(const std::vector<Token> &t, const QString &original, const QDateTime &now) {
+QString rewritePlain(const std::vector<Token> &t, const QString &original) {
     static constexpr std::string_view refused[] = {
         "MERGE",    "EXEC", "EXECUTE",   "DECLARE", "OUTPUT", "GO",     "ISNULL",   "CONVERT", "DATEADD",
         "DATEDIFF", "LEN",  "CHARINDEX", "NEWID",   "BEGIN",  "COMMIT", "ROLLBACK", "PIVOT",   "APPLY"};
@@ -145,7 +141,7 @@ QString rewritePlain(const std::vector<Token> &t, const QString &original, const
             }
             if (word == "CURRENT_TIMESTAMP") {
                 rewriteFrom(i);
-                out += quotedNow(now);
+                out += kNowColumn;
                 continue;
             }
             if (word == "GETDATE") {
@@ -153,7 +149,7 @@ QString rewritePlain(const std::vector<Token> &t, const QString &original, const
                 size_t b = a < t.size() ? nextSolid(t, a + 1) : a;
                 if (b < t.size() && t[a].isPunct(QLatin1Char('(')) && t[b].isPunct(QLatin1Char(')'))) {
                     rewriteFrom(i);
-                    out += quotedNow(now);
+                    out += kNowColumn;
                     i = b;
                     continue;
                 }
@@ -181,11 +177,11 @@ QString rewritePlain(const std::vector<Token> &t, const QString &original, const
     return out;
 }
 
-Statement translateTokens(const std::vector<Token> &t, const QString &original, const QDateTime &now) {
+Statement translateTokens(const std::vector<Token> &t, const QString &original) {
     Statement st;
     const size_t first = nextSolid(t, 0);
     if (first >= t.size() || !t[first].isWord("IF")) {
-        st.sql = rewritePlain(t, original, now);
+        st.sql = rewritePlain(t, original);
         return st;
     }
     size_t i = nextSolid(t, first + 1);
@@ -217,7 +213,7 @@ Statement translateTokens(const std::vector<Token> &t, const QString &original, 
     const size_t probeStart = nextSolid(probe, 0);
     if (probeStart >= probe.size() || !probe[probeStart].isWord("SELECT"))
         unsupported(QStringLiteral("\"IF EXISTS\" without a SELECT"), original);
-    st.existsQuery = rewritePlain(probe, original, now);
+    st.existsQuery = rewritePlain(probe, original);
 
     // The ELSE that belongs to the IF is the first one outside brackets and CASE ... END.
     depth = 0;
@@ -241,12 +237,12 @@ Statement translateTokens(const std::vector<Token> &t, const QString &original, 
                                       t.begin() + static_cast<long>(elsePos));
     if (nextSolid(thenPart, 0) >= thenPart.size())
         unsupported(QStringLiteral("an \"IF EXISTS\" without a statement"), original);
-    st.whenTrue = std::make_unique<Statement>(translateTokens(thenPart, original, now));
+    st.whenTrue = std::make_unique<Statement>(translateTokens(thenPart, original));
     if (elsePos < t.size()) {
         const std::vector<Token> elsePart(t.begin() + static_cast<long>(elsePos + 1), t.end());
         if (nextSolid(elsePart, 0) >= elsePart.size())
             unsupported(QStringLiteral("an empty \"ELSE\""), original);
-        st.whenFalse = std::make_unique<Statement>(translateTokens(elsePart, original, now));
+        st.whenFalse = std::make_unique<Statement>(translateTokens(elsePart, original));
     }
     return st;
 }
@@ -275,8 +271,8 @@ QString nowText(const QDateTime &now) {
     return dateTimeText(now);
 }
 
-Statement translate(const QString &statement, const QDateTime &now) {
-    return translateTokens(tokenize(statement), statement, now);
+Statement translate(const QString &statement) {
+    return translateTokens(tokenize(statement), statement);
 }
 
 } // namespace TsqlDialect

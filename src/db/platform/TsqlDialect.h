@@ -11,7 +11,8 @@
 //
 // Covered: "WITH (NOLOCK)" dropped; "TOP(n)" / "TOP n" to "LIMIT n"; "IF [NOT] EXISTS ( select )
 // stmt [ELSE stmt]" evaluated by the caller; "TRUNCATE TABLE" to "DELETE FROM"; "[dbo]." dropped;
-// current_timestamp / GETDATE() as the local time text "yyyy/MM/dd HH:mm:ss"; N'..' literals.
+// current_timestamp / GETDATE() read the engine's function korvane_now(), the local time text
+// "yyyy/MM/dd HH:mm:ss" (nowText) of the running batch; N'..' literals.
 // Quoted literals, bracketed names and comments are never split or altered. Anything else that
 // T-SQL has and the embedded engine lacks fails with a DbError that names the statement.
 namespace TsqlDialect {
@@ -36,7 +37,14 @@ QStringList splitBatch(const QString &batch);
 // The text current_timestamp reads as at the moment now.
 QString nowText(const QDateTime &now);
 
+// The engine's function of no arguments the clock is translated into; it gives nowText of the
+// running batch's or query's time.
+inline constexpr char kNowFunction[] = "korvane_now";
+// How a result column that reads the clock unnamed is named by the engine.
+inline constexpr char16_t kNowColumn[] = u"korvane_now()";
+
 // Rewrites one T-SQL statement; throws DbError for constructs the embedded engine cannot run.
-Statement translate(const QString &statement, const QDateTime &now);
+// A "?" outside literals, names and comments is kept, in its order: it is a value's placeholder.
+Statement translate(const QString &statement);
 
 } // namespace TsqlDialect

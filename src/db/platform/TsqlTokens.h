@@ -26,16 +26,6 @@ struct Token {
 // token of its own. Throws DbError on an unterminated literal or name.
 std::vector<Token> tokenize(QStringView text);
 
-// Where the literal, name or comment that opens at i of text ends (one past its last character):
-// i when none opens there, -1 when it is never closed (a comment always is, by the text's end).
-// Every other token holds none of the characters that open one, nor ";".
-qsizetype enclosedEnd(QStringView text, qsizetype i);
-
-// The solid tokens (neither blank nor comment) of text from `from` up to and including the first
-// ";" token, or to the end, into out (cleared first; its storage is reused). Returns where the rest
-// of text starts. Throws as tokenize does, naming the whole text.
-qsizetype tokenizeStatement(QStringView text, qsizetype from, std::vector<Token> &out);
-
 // Index of the next token from i on that is neither blank nor comment, or t.size().
 size_t nextSolid(const std::vector<Token> &t, size_t i);
 

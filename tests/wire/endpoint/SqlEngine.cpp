@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -14,7 +15,11 @@ namespace wire {
 namespace {
 
 QString toText(const unsigned char *s) {
-    return QString::fromUtf8(reinterpret_cast<const char *>(s));
+    if (!s)
+        return QString();
+    // As SQL Server does, a text keeps a leading byte-order mark, which QString::fromUtf8 drops.
+    return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)(
+        QByteArrayView(reinterpret_cast<const char *>(s)));
 }
 
 QVariant valueOf(sqlite3_value *v) {

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "db/platform/Backend.h"
+
+#include <QString>
+#include <QStringBuilder>
+#include <QStringView>
+#include <QVariant>
+
+#include <vector>
+
+// One value of a statement, typed. SQL Server reads it as a literal written into the statement
+// text (SqlLiteral.h); the embedded engine has it bound, as the literal would have read.
+class TSqlValue {
+public:
+    enum class Kind { Text, Integer, Decimal, Null };
+
+    // Half a surrogate pair becomes U+FFFD, so that no back end is handed one.
+    static TSqlValue text(const QString &value);
+    static TSqlValue integer(qint64 value);
+    // Throws DbError for a value that is not finite.
+    static TSqlValue decimal(double value);
+    static TSqlValue null();
+    // Text, whole numbers, decimals and null; throws DbError for any other type.
+    static TSqlValue fromVariant(const QVariant &value);
+
+    Kind kind() const { return m_kind; }
+    // Text: the text; Decimal: its plain fixed-point digits.
+    const QString &textValue() const { return m_text; }
+    qint64 integerValue() const { return m_integer; }
+    // The literal SQL Server reads, appended to out.
+    void appendLiteral(QString &out) const;
+
+private:
+    TSqlValue(Kind kind, QString text, qint64 integer)
+        : m_kind(kind), m_text(std::move(text)), m_integer(integer) {}
+
+    Kind m_kind;
+    QString m_text;
+    qint64 m_integer;
+};
+
+// A statement: its fixed text and its values. In the fixed text a "?" stands where each value
+// goes; the values say which "?" they are, so a "?" of the fixed text itself is never taken for
+// one.
+class TSqlStatement {
+public:
+    TSqlStatement() = default;
+    // A statement with no values: text as it is written by hand.
+    TSqlStatement(QString text) : m_text(std::move(text)) {}
+    template <typename A, typename B> TSqlStatement(const QStringBuilder<A, B> &text) : m_text(text) {}
+
+    TSqlStatement &operator+=(QStringView text) {
+        m_text += text;
+        return *this;
+    }
+    TSqlStatement &operator+=(const QString &text) { return *this += QStringView(text); }
+    TSqlStatement &operator+=(const TSqlStatement &other);
+    // Appends a value.
+    TSqlStatement &operator<<(TSqlValue value);
+
+    const QString &text() const { return m_text; }
+    const std::vector<TSqlValue> &values() const { return m_values; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+
+    // The T-SQL text with every value written in as its literal.
+    QString tsql() const;
+    void appendTsql(QString &out) const;
+
+    // The statement with each :NAME of its fixed text outside literals, quoted names and comments
+    // taken as a value: the parameter of that name (letter case ignored). Throws DbError for a
+    // :NAME that has no parameter, or a parameter value of a type no statement can hold.
+    static TSqlStatement withParams(const TSqlStatement &statement, const QueryParams &params);
+
+private:
+    QString m_text;
+    std::vector<qsizetype> m_at; // where each value's "?" stands in m_text
+    std::vector<TSqlValue> m_values;
+};
+
+TSqlStatement operator+(TSqlStatement a, const TSqlStatement &b);
