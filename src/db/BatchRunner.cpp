@@ -67,10 +67,11 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const TSqlBat
     }
 }
 
-bool sfg_CommitTransaction(Connection &connection, const QString &holder, const QString &errorFile) {
+TCommitResult sfg_CommitTransaction(Connection &connection, const QString &holder, const QString &errorFile,
+                                    bool reportPermanent) {
     try {
         connection.commit();
-        return true;
+        return TCommitResult::Committed;
     } catch (const DbError &e) {
         if (connection.inTransaction()) {
             try {
@@ -79,6 +80,9 @@ bool sfg_CommitTransaction(Connection &connection, const QString &holder, const 
                 // The failed commit is what the operator needs to see.
             }
         }
-        return reportFailure(holder, e, errorFile, true);
+        if (!reportPermanent && !e.isTransient())
+            return TCommitResult::Unreported;
+        reportFailure(holder, e, errorFile, true);
+        return TCommitResult::Reported;
     }
 }

@@ -24,6 +24,10 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const TSqlBat
                           const QString &errorFile, bool reportInBox,
                           TStartFailure startFailure = TStartFailure::PassOn, QString *failure = nullptr);
 
+enum class TCommitResult { Committed, Reported, Unreported };
+
 // Commits the connection's open transaction. On a database error it is rolled back, holder is
-// saved to errorFile and the operator is shown "SQL Error" + CR + the driver's message; then false.
-bool sfg_CommitTransaction(Connection &connection, const QString &holder, const QString &errorFile);
+// saved to errorFile and the operator is shown "SQL Error" + CR + the driver's message
+// (Reported); with reportPermanent false, a permanent error is only rolled back (Unreported).
+TCommitResult sfg_CommitTransaction(Connection &connection, const QString &holder, const QString &errorFile,
+                                    bool reportPermanent = true);

@@ -77,10 +77,10 @@ bool TgData::rem_ExecSQL(int xMemoNo) {
     return runStoreBatch(RemoteDB, remUpdSQL, xMemoNo, kRemoteErrorFile, batchFailure);
 }
 
-TJobTransaction TgData::krv_Transaction() {
-    return TJobTransaction(Korvane, vUpdSQL, kKorvaneErrorFile);
+TJobTransaction TgData::krv_Transaction(BatchSending xSending) {
+    return TJobTransaction(Korvane, vUpdSQL, kKorvaneErrorFile, xSending);
 }
 
-TJobTransaction TgData::rem_Transaction() {
-    return TJobTransaction(RemoteDB, remUpdSQL, kRemoteErrorFile);
+TJobTransaction TgData::rem_Transaction(BatchSending xSending) {
+    return TJobTransaction(RemoteDB, remUpdSQL, kRemoteErrorFile, xSending);
 }

@@ -48,9 +48,9 @@ public:
     bool rem_ExecSQL(int xMemoNo);
 
     // A job's transaction on Korvane / RemoteDB: the runner's batches join it until it commits
-    // (JobTransaction.h). A DbError while starting it passes on.
-    TJobTransaction krv_Transaction();
-    TJobTransaction rem_Transaction();
+    // (JobTransaction.h), sent as xSending says. A DbError while starting it passes on.
+    TJobTransaction krv_Transaction(BatchSending xSending = BatchSending::WithCommit);
+    TJobTransaction rem_Transaction(BatchSending xSending = BatchSending::WithCommit);
 };
 
 inline TgData *gData = nullptr;

@@ -4,9 +4,10 @@
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
 
-TJobTransaction::TJobTransaction(Connection &xConnection, const QString &xHolder, QString xErrorFile)
+TJobTransaction::TJobTransaction(Connection &xConnection, const QString &xHolder, QString xErrorFile,
+                                 BatchSending xSending)
     : m_connection(xConnection), m_holder(xHolder), m_errorFile(std::move(xErrorFile)) {
-    m_connection.startTransaction();
+    m_connection.startTransaction(xSending);
 }
 
 TJobTransaction::~TJobTransaction() {
@@ -23,5 +24,8 @@ bool TJobTransaction::commit() {
     m_open = false;
     if (!m_connection.inTransaction())
         return false;
-    return sfg_CommitTransaction(m_connection, m_holder, m_errorFile);
+    const bool waited = m_connection.batchesWaitForCommit();
+    const TCommitResult result = sfg_CommitTransaction(m_connection, m_holder, m_errorFile, !waited);
+    m_unattributed = result == TCommitResult::Unreported;
+    return result == TCommitResult::Committed;
 }

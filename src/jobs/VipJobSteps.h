@@ -18,6 +18,6 @@ struct TJobStep {
 // or rem_Transaction), then commits: all of them stay, or none. The first step that fails, or the
 // commit, ends the job through xFail with its failure text (the commit: xCommitFailure) and false;
 // a database error escaping a step passes on, the transaction undone.
-bool vip_StepsInOneTransaction(TJobTransaction (TgData::*xBegin)(), const std::vector<TJobStep> &xSteps,
-                               const QString &xCommitFailure,
+bool vip_StepsInOneTransaction(TJobTransaction (TgData::*xBegin)(BatchSending),
+                               const std::vector<TJobStep> &xSteps, const QString &xCommitFailure,
                                const std::function<bool(const QString &)> &xFail);

@@ -68,6 +68,23 @@ TEST_P(WholeJobTest, AMemberUploadWhoseWriteFailsLeavesHeadOfficeAsItWas) {
     EXPECT_TRUE(estate::rows(hq, QStringLiteral("SELECT * FROM SVRTrig")).isEmpty());
 }
 
+// Over SQL Server the job's batches travel with its commit; the failing step still names itself,
+// its batch in the error file, as when each batch is sent on its own.
+TEST_P(WholeJobTest, AFailedStepOfAJobSentInOneRequestStillNamesItself) {
+    addMemberAtA(4711, QStringLiteral("GOLD"));
+    estate::exec(hq, QStringLiteral("INSERT INTO GSMVIPMemCats (CO, VIPNo, VIPCatCode) VALUES ('01', 4711, 'OLD')"));
+    refuse(hq, QStringLiteral("DELETE"), QStringLiteral("GSMVIPMemCats"));
+    queue(a, QStringLiteral("VIPVMA"), QStringLiteral("4711"));
+
+    walkOnce();
+
+    EXPECT_EQ(outcome(a, QStringLiteral("VIPVMA")), QStringLiteral("2|[VIPVMA] - Failed to delete old data"));
+    EXPECT_TRUE(readProgramFile(QStringLiteral("SQL/SQLError-RemoteDB.TXT")).startsWith(QStringLiteral("DELETE FROM GSMVIPMemCats")))
+        << readProgramFile(QStringLiteral("SQL/SQLError-RemoteDB.TXT")).toStdString();
+    EXPECT_EQ(joined(hq, QStringLiteral("SELECT VIPCatCode FROM GSMVIPMemCats")), QStringLiteral("OLD"));
+    EXPECT_TRUE(estate::rows(hq, QStringLiteral("SELECT * FROM SVRTrig")).isEmpty());
+}
+
 TEST_P(WholeJobTest, AnUploadThatWouldReachNoStoreFails) {
     addMemberAtA(4711, QStringLiteral("GOLD"));
     estate::exec(a, QStringLiteral("UPDATE POSVIPStores SET Status = 'I'"));

@@ -90,18 +90,32 @@ TEST_F(WireLinkTest, EveryWayALinkBreaksIsALostLink) {
 }
 
 TEST_F(WireLinkTest, AfterADeadlockTheNextBatchRunsInATransactionAgain) {
-    m_connection.startTransaction();
-    m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('D1')"));
-    m_endpoint->deadlockAt(QStringLiteral("probe"), m_endpoint->requestCount(QStringLiteral("probe")) + 1);
-    EXPECT_THROW(m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('D2')")),
-                 DbError);
-    m_connection.rollback();
+    // Each batch sent as it comes, the deadlock answers the second; sent with the commit, the
+    // commit: either way the transaction is gone and the next one begins afresh.
+    for (const BatchSending sending : {BatchSending::EachBatch, BatchSending::WithCommit}) {
+        SCOPED_TRACE(sending == BatchSending::EachBatch ? "each batch" : "with the commit");
+        m_connection.startTransaction(sending);
+        m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('D1')"));
+        m_endpoint->deadlockAt(QStringLiteral("probe"), m_endpoint->requestCount(QStringLiteral("probe")) + 1);
+        try {
+            m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('D2')"));
+            m_connection.commit();
+            ADD_FAILURE() << "no deadlock";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbErrorKind::Deadlock) << e.message().toStdString();
+        }
+        m_connection.rollback();
 
-    m_connection.startTransaction();
-    EXPECT_EQ(m_connection.select(QStringLiteral("SELECT @@TRANCOUNT AS N"), {}).rows.at(0).at(0).toInt(), 1);
-    EXPECT_THROW(m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('D3') ;"
-                                                          "INSERT INTO Probe (Code) VALUES ('D3') ;")),
-                 DbError);
-    m_connection.rollback();
-    EXPECT_EQ(probeRows(), 0);
+        m_connection.startTransaction(sending);
+        m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('D3')"));
+        EXPECT_EQ(m_connection.select(QStringLiteral("SELECT @@TRANCOUNT AS N"), {}).rows.at(0).at(0).toInt(), 1);
+        EXPECT_THROW(
+            {
+                m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('D3')"));
+                m_connection.commit();
+            },
+            DbError);
+        m_connection.rollback();
+        EXPECT_EQ(probeRows(), 0);
+    }
 }

@@ -1,5 +1,7 @@
 #include "WireFixture.h"
 
+#include "db/platform/DbError.h"
+
 // What goes over the wire for the service's statements: the requests the endpoint counts.
 using WireRequestsTest = WireFixture;
 
@@ -48,4 +50,40 @@ TEST_F(WireRequestsTest, EachQueryIsOneRoundTrip) {
     // The text parameter outside the code page matched: it travelled as NVARCHAR.
     ASSERT_EQ(rs.rows.size(), 1u);
     EXPECT_EQ(rs.rows[0][0].toString(), QStringLiteral("Q1"));
+}
+
+// A transaction whose batches wait for the commit is one request; when a statement of it fails,
+// that request undoes all of it and the commit raises the statement's own error.
+TEST_F(WireRequestsTest, ATransactionIsOneRequestAndAFailedOneLeavesNothing) {
+    const QString insert = QStringLiteral("INSERT INTO Probe (Code, Name) VALUES (N'%1', N'%2')");
+    const int before = m_endpoint->requestCount(QStringLiteral("probe"));
+    m_connection.startTransaction();
+    m_connection.executeBatch(insert.arg(QStringLiteral("A1"), QStringLiteral("x")));
+    m_connection.executeBatch(insert.arg(QStringLiteral("A2"), QStringLiteral("y")));
+    m_connection.commit();
+    EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 1);
+    EXPECT_EQ(probeRows(), 2);
+
+    m_connection.startTransaction();
+    m_connection.executeBatch(insert.arg(QStringLiteral("B1"), QStringLiteral("x")));
+    m_connection.executeBatch(insert.arg(QStringLiteral("B2"), QString(21, QLatin1Char('n'))));
+    m_connection.executeBatch(insert.arg(QStringLiteral("B3"), QStringLiteral("z")));
+    try {
+        m_connection.commit();
+        ADD_FAILURE() << "committed a value too long for its column";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("String or binary data would be truncated")))
+            << e.message().toStdString();
+        EXPECT_FALSE(e.isTransient());
+    }
+    m_connection.rollback();
+    EXPECT_EQ(probeRows(), 2);
+    // Nothing of it stays open: the next statement commits on its own.
+    m_connection.executeBatch(insert.arg(QStringLiteral("C1"), QStringLiteral("x")));
+    EXPECT_EQ(probeRows(), 3);
+    // A transaction with nothing to write sends nothing.
+    const int idle = m_endpoint->requestCount(QStringLiteral("probe"));
+    m_connection.startTransaction();
+    m_connection.commit();
+    EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")), idle);
 }

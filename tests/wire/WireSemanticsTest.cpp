@@ -28,7 +28,8 @@ TEST_F(WireSemanticsTest, FailedStatementInTransactionRolledBackLeavesNoTrace) {
         QStringList batch;
         for (int i = 1; i <= 3; ++i)
             batch << (i == failAt ? tooLong : good).arg(i);
-        m_connection.startTransaction();
+        // Each batch sent as it comes: the server's own statement semantics show.
+        m_connection.startTransaction(BatchSending::EachBatch);
         const QString message = failure(m_connection, batch.join(QStringLiteral(" ;\n")));
         EXPECT_TRUE(message.contains(QStringLiteral("String or binary data would be truncated")))
             << message.toStdString();
@@ -88,7 +89,7 @@ TEST_F(WireSemanticsTest, DroppedLinkSurfacesAsDbError) {
 }
 
 TEST_F(WireSemanticsTest, DeadlockVictimRollsBackAndSurfaces) {
-    m_connection.startTransaction();
+    m_connection.startTransaction(BatchSending::EachBatch);
     m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code) VALUES ('D1')"));
     m_endpoint->deadlockAt(QStringLiteral("probe"), m_endpoint->requestCount(QStringLiteral("probe")) + 1);
     const QString message = failure(m_connection, QStringLiteral("INSERT INTO Probe (Code) VALUES ('D2')"));

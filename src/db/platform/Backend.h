@@ -32,6 +32,11 @@ class TSqlStatement;
 
 using QueryParams = QList<QPair<QString, QVariant>>;
 
+// How the batches of a transaction reach the server: each as it is run, or together with the
+// begin and the commit in the commit's one request (where the engine has requests). A batch
+// that waits for the commit fails there.
+enum class BatchSending { EachBatch, WithCommit };
+
 // One driver behind a Connection. Every failure throws DbError with the driver's message.
 class Backend {
 public:
@@ -40,7 +45,9 @@ public:
     virtual void open(const QMap<QString, QString> &settings) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    virtual void begin() = 0;
+    virtual void begin(BatchSending sending) = 0;
+    // Sends the batches that wait for the commit, leaving the transaction open.
+    virtual void sendWaiting() {}
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual void executeBatch(const TSqlBatch &batch) = 0;

@@ -61,24 +61,41 @@ bool Connection::isConnected() const {
     return m_backend && m_backend->isOpen();
 }
 
-void Connection::startTransaction() {
+void Connection::startTransaction(BatchSending sending) {
     const DriverWaitScope waiting;
     try {
-        backend().begin();
+        backend().begin(sending);
     } catch (const DbError &e) {
         // Nothing was begun on a link that is gone: begin again on the new one.
         if (m_inTransaction || !reconnectAfter(e))
             throw;
-        backend().begin();
+        backend().begin(sending);
     }
+    m_sending = sending;
     m_inTransaction = true;
     m_transactionWritten = false;
+    m_onlyBatch.reset();
 }
 
 void Connection::commit() {
     const DriverWaitScope waiting;
+    if (m_reconnect) {
+        // Where a lost link is re-established, the batches go before the commit: lost under
+        // them, the transaction took no effect, and a batch that was its whole transaction is sent
+        // again; the commit's own answer lost is reported.
+        try {
+            backend().sendWaiting();
+        } catch (const DbError &e) {
+            const std::optional<TSqlBatch> only = std::move(m_onlyBatch);
+            if (!only || !reconnectAfter(e))
+                throw;
+            backend().executeBatch(*only);
+            backend().sendWaiting();
+        }
+    }
     backend().commit();
     m_inTransaction = false;
+    m_onlyBatch.reset();
 }
 
 void Connection::rollback() {
@@ -94,7 +111,7 @@ bool Connection::reconnectAfter(const DbError &e) {
     const QString text = m_connectionString;
     open(text);
     if (hadTransaction)
-        startTransaction();
+        startTransaction(m_sending);
     return true;
 }
 
@@ -112,6 +129,10 @@ void Connection::executeBatch(const TSqlBatch &batch) {
             throw;
         backend().executeBatch(batch);
     }
+    if (m_inTransaction && !m_transactionWritten)
+        m_onlyBatch = batch;
+    else
+        m_onlyBatch.reset();
     m_transactionWritten = m_inTransaction;
 }
 

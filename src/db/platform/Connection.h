@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // A named database connection. The connector chooses the engine: "SQLite" (any letter case) the
 // embedded engine, anything else SQL Server over ODBC. The connection text is the one that
@@ -35,10 +36,14 @@ public:
     void close();
     bool isConnected() const;
 
-    void startTransaction();
+    void startTransaction(BatchSending sending = BatchSending::WithCommit);
     void commit();
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+    // The open transaction's batches reach the server only with its commit, which fails for them.
+    bool batchesWaitForCommit() const {
+        return m_inTransaction && m_sending == BatchSending::WithCommit && !isEmbeddedConnector(m_connector);
+    }
 
     // Runs every statement of the batch as one command.
     void executeBatch(const TSqlBatch &batch);
@@ -63,4 +68,7 @@ private:
     bool m_inTransaction = false;
     // A batch of the open transaction has been executed.
     bool m_transactionWritten = false;
+    BatchSending m_sending = BatchSending::WithCommit;
+    // The open transaction's batch while it has only one.
+    std::optional<TSqlBatch> m_onlyBatch;
 };

@@ -136,25 +136,66 @@ void OdbcBackend::open(const QMap<QString, QString> &settings) {
     }
 }
 
-void OdbcBackend::begin() {
+namespace {
+
+// The server ends the batch at a statement's error and undoes the transaction (XACT_ABORT);
+// the CATCH block makes sure of the undoing and raises the error again for the reply.
+const QString kAbortOnError = QStringLiteral("SET XACT_ABORT ON;\n");
+const QString kBegin = QStringLiteral("BEGIN TRANSACTION;\n");
+
+QString ended(const QString &statements) {
+    const QString trimmed = statements.trimmed();
+    return trimmed + (trimmed.endsWith(QLatin1Char(';')) ? QStringLiteral("\n") : QStringLiteral(";\n"));
+}
+
+} // namespace
+
+void OdbcBackend::begin(BatchSending sending) {
+    if (sending == BatchSending::WithCommit) {
+        m_waiting.emplace();
+        return;
+    }
+    m_waiting.reset();
     exec(QStringLiteral("BEGIN TRANSACTION"));
     failIfDead();
 }
 
 void OdbcBackend::commit() {
-    exec(QStringLiteral("COMMIT TRANSACTION"));
-    // A commit whose answer never came may or may not have taken effect: it is reported.
-    failIfDead();
+    if (!m_waiting) {
+        exec(QStringLiteral("COMMIT TRANSACTION"));
+        // A commit whose answer never came may or may not have taken effect: it is reported.
+        failIfDead();
+        return;
+    }
+    // Whatever happens now, the rollback that may follow must reach the server.
+    Waiting waiting = std::move(*m_waiting);
+    m_waiting->begun = true;
+    m_waiting->batches.clear();
+    if (waiting.failure)
+        throw *waiting.failure;
+    if (waiting.batches.isEmpty() && !waiting.begun) {
+        m_waiting.reset();
+        return;
+    }
+    send(
+        kAbortOnError + QStringLiteral("BEGIN TRY\n") + (waiting.begun ? QString() : kBegin) +
+        waiting.batches +
+        QStringLiteral("COMMIT TRANSACTION;\nEND TRY\nBEGIN CATCH\nIF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;\n"
+                       "THROW;\nEND CATCH"));
+    m_waiting.reset();
 }
 
 void OdbcBackend::rollback() {
-    exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+    const bool sent = !m_waiting || m_waiting->begun || m_waiting->failure;
+    m_waiting.reset();
+    if (sent)
+        exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
 }
 
-void OdbcBackend::executeBatch(const TSqlBatch &batch) {
+void OdbcBackend::send(const QString &text) {
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.exec(batch.text()))
+    if (!q.exec(text))
         throw error(q.lastError());
     // An error of a later statement only surfaces when its result is reached: walk them all.
     while (q.nextResult()) {
@@ -164,7 +205,35 @@ void OdbcBackend::executeBatch(const TSqlBatch &batch) {
     failIfDead();
 }
 
+void OdbcBackend::executeBatch(const TSqlBatch &batch) {
+    if (!m_waiting) {
+        send(batch.text());
+        return;
+    }
+    if (!m_waiting->failure)
+        m_waiting->batches += ended(batch.text());
+}
+
+void OdbcBackend::sendWaiting() {
+    if (!m_waiting || m_waiting->failure || (m_waiting->begun && m_waiting->batches.isEmpty()))
+        return;
+    send(kAbortOnError + (m_waiting->begun ? QString() : kBegin) + m_waiting->batches);
+    m_waiting->begun = true;
+    m_waiting->batches.clear();
+}
+
 ResultSet OdbcBackend::select(const TSqlStatement &query) {
+    if (m_waiting && !m_waiting->batches.isEmpty()) {
+        // A read after writes of the transaction sees them: they go first. A statement of theirs
+        // that fails has undone the transaction; the commit reports it.
+        try {
+            sendWaiting();
+        } catch (const DbError &e) {
+            if (e.kind() == DbErrorKind::LinkLost)
+                throw;
+            m_waiting->failure = e;
+        }
+    }
     ResultSet rows = fetchDirect(query.tsql());
     failIfDead();
     return rows;

@@ -58,7 +58,7 @@ bool QtSqlBackend::isOpen() const {
     return QSqlDatabase::contains(m_name) && database().isOpen();
 }
 
-void QtSqlBackend::begin() {
+void QtSqlBackend::begin(BatchSending) {
     QSqlDatabase db = database();
     if (!db.transaction())
         throw error(db.lastError());

@@ -14,7 +14,7 @@ public:
     ~QtSqlBackend() override;
     void close() override;
     bool isOpen() const override;
-    void begin() override;
+    void begin(BatchSending sending) override;
     void commit() override;
     void rollback() override;
     // The driver's message for an error, as the operator should read it.

@@ -70,7 +70,7 @@ void SqliteBackend::open(const QMap<QString, QString> &settings) {
     sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
 }
 
-void SqliteBackend::begin() {
+void SqliteBackend::begin(BatchSending) {
     m_beginPending = true;
 }
 

@@ -23,7 +23,7 @@ public:
     // statement (waiting up to the busy timeout): a transaction that read first could not take
     // it later once another process had written, whatever the wait. A lock not granted is then
     // the batch's failure, as a statement's would be.
-    void begin() override;
+    void begin(BatchSending sending) override;
     void commit() override;
     void rollback() override;
     void executeBatch(const TSqlBatch &batch) override;
