@@ -58,11 +58,18 @@ bool vipmemdn_GetSourceData() {
         {&gData->remQuery4, "GSMVIPDocs", "SQL Error Reading : GSMVIPDocs "},
         {&gData->remQuery5, "GSMVIPTxan", "SQL Error Reading : GSMVIPTxan "},
     };
+    const auto sqlOf = [](const Source &s) {
+        return TQueryLines{QStringLiteral("SELECT * FROM ") + QLatin1String(s.table) +
+                               QStringLiteral(" WITH (NOLOCK) "),
+                           vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}})};
+    };
+    // The five reads do not depend on each other: one request to head office.
+    std::vector<TSqlStatement> reads;
+    for (const Source &s : sources)
+        reads.push_back(sqlOf(s).statement());
+    gData->RemoteDB.readAhead(reads);
     for (const Source &s : sources) {
-        const TQueryLines sql{QStringLiteral("SELECT * FROM ") + QLatin1String(s.table) +
-                                  QStringLiteral(" WITH (NOLOCK) "),
-                              vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}})};
-        if (!sfg_OpenLogged(*s.query, sql, QLatin1String(s.errorText), sysb_ReturnMsg))
+        if (!sfg_OpenLogged(*s.query, sqlOf(s), QLatin1String(s.errorText), sysb_ReturnMsg))
             return false;
         // Without the member there is nothing to take down.
         if (s.query == &gData->remQuery1 && s.query->isEmpty())

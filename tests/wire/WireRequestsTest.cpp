@@ -87,3 +87,31 @@ TEST_F(WireRequestsTest, ATransactionIsOneRequestAndAFailedOneLeavesNothing) {
     m_connection.commit();
     EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")), idle);
 }
+
+// Reads that do not depend on each other travel in one request; their rows serve the selects
+// that follow, and one that fails leaves each select to run, and fail, on its own.
+TEST_F(WireRequestsTest, ReadsAheadTravelTogetherAndAFailedOneLeavesEachToItself) {
+    m_connection.executeBatch(QStringLiteral("INSERT INTO Probe (Code, Qty) VALUES (N'A', 1) ;"
+                                             "INSERT INTO Probe (Code, Qty) VALUES (N'B', 2)"));
+    const QString byCode = QStringLiteral("SELECT Qty FROM Probe WHERE Code = N'%1'");
+    const std::vector<TSqlStatement> reads{TSqlStatement(byCode.arg(QStringLiteral("A"))),
+                                           TSqlStatement(byCode.arg(QStringLiteral("B"))),
+                                           TSqlStatement(QStringLiteral("SELECT COUNT(*) AS N FROM Probe"))};
+    const int before = m_endpoint->requestCount(QStringLiteral("probe"));
+    m_connection.readAhead(reads);
+    EXPECT_EQ(m_connection.select(byCode.arg(QStringLiteral("B")), {}).rows.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(m_connection.select(byCode.arg(QStringLiteral("A")), {}).rows.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 1);
+    // A write in between: what was read ahead may be stale, and is read again.
+    m_connection.executeBatch(QStringLiteral("DELETE FROM Probe WHERE Code = N'A'"));
+    EXPECT_EQ(
+        m_connection.select(QStringLiteral("SELECT COUNT(*) AS N FROM Probe"), {}).rows.at(0).at(0).toInt(),
+        1);
+    EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 3);
+
+    m_connection.readAhead({TSqlStatement(byCode.arg(QStringLiteral("B"))),
+                            TSqlStatement(QStringLiteral("SELECT Qty FROM NoSuchTable"))});
+    EXPECT_EQ(m_connection.select(byCode.arg(QStringLiteral("B")), {}).rows.at(0).at(0).toInt(), 2);
+    EXPECT_THROW(m_connection.select(QStringLiteral("SELECT Qty FROM NoSuchTable"), {}), DbError);
+    EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 6);
+}

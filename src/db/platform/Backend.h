@@ -52,4 +52,7 @@ public:
     virtual void rollback() = 0;
     virtual void executeBatch(const TSqlBatch &batch) = 0;
     virtual ResultSet select(const TSqlStatement &query) = 0;
+    // The rows of each query, all of them asked for in one request; empty where the engine has
+    // no request to save.
+    virtual std::vector<ResultSet> selectTogether(const std::vector<TSqlStatement> &) { return {}; }
 };

@@ -43,6 +43,7 @@ void Connection::open(const QString &connectionString) {
 }
 
 void Connection::close() {
+    m_readAhead.clear();
     if (m_backend) {
         if (m_inTransaction && m_backend->isOpen()) {
             try {
@@ -62,6 +63,7 @@ bool Connection::isConnected() const {
 }
 
 void Connection::startTransaction(BatchSending sending) {
+    m_readAhead.clear();
     const DriverWaitScope waiting;
     try {
         backend().begin(sending);
@@ -116,6 +118,7 @@ bool Connection::reconnectAfter(const DbError &e) {
 }
 
 void Connection::executeBatch(const TSqlBatch &batch) {
+    m_readAhead.clear();
     // Only a batch that was the whole of its transaction may be sent again: the server rolled
     // that transaction back with the link, so the batch took no effect. A batch outside a
     // transaction may have taken effect before the link went, and earlier batches of the same
@@ -136,7 +139,32 @@ void Connection::executeBatch(const TSqlBatch &batch) {
     m_transactionWritten = m_inTransaction;
 }
 
+void Connection::readAhead(const std::vector<TSqlStatement> &queries) {
+    m_readAhead.clear();
+    if (m_inTransaction || queries.size() < 2)
+        return;
+    const DriverWaitScope waiting;
+    std::vector<ResultSet> results;
+    try {
+        results = backend().selectTogether(queries);
+    } catch (const DbError &) {
+        // Each query is sent again on its own, and reports its own error as the reader expects.
+        return;
+    }
+    for (size_t i = 0; i < results.size(); ++i)
+        m_readAhead.emplace_back(queries[i].tsql(), std::move(results[i]));
+}
+
 ResultSet Connection::select(const TSqlStatement &query) {
+    if (!m_readAhead.empty()) {
+        const QString &text = query.tsql();
+        for (auto it = m_readAhead.begin(); it != m_readAhead.end(); ++it)
+            if (it->first == text) {
+                ResultSet rows = std::move(it->second);
+                m_readAhead.erase(it);
+                return rows;
+            }
+    }
     const DriverWaitScope waiting;
     try {
         return backend().select(query);

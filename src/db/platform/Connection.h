@@ -50,6 +50,11 @@ public:
     // A batch of one statement written by hand.
     void executeBatch(const QString &text) { executeBatch(TSqlBatch(TSqlStatement(text))); }
     ResultSet select(const TSqlStatement &query);
+    // Asks for the queries' rows in one request where the server is a request away, and keeps
+    // them for the selects of the same texts that follow, until the connection writes. Without
+    // a request to save (the embedded engine), inside a transaction, or when any of them fails,
+    // nothing is kept: each select then runs, and fails, on its own.
+    void readAhead(const std::vector<TSqlStatement> &queries);
     // A query written by hand, with its named parameters (:NAME).
     ResultSet select(const QString &sql, const QueryParams &params) {
         return select(TSqlStatement::withParams(sql, params));
@@ -71,4 +76,6 @@ private:
     BatchSending m_sending = BatchSending::WithCommit;
     // The open transaction's batch while it has only one.
     std::optional<TSqlBatch> m_onlyBatch;
+    // Rows read ahead, by the text of their query.
+    std::vector<std::pair<QString, ResultSet>> m_readAhead;
 };

@@ -214,6 +214,15 @@ void OdbcBackend::executeBatch(const TSqlBatch &batch) {
         m_waiting->batches += ended(batch.text());
 }
 
+std::vector<ResultSet> OdbcBackend::selectTogether(const std::vector<TSqlStatement> &queries) {
+    QString text;
+    for (const TSqlStatement &q : queries)
+        text += ended(q.tsql());
+    std::vector<ResultSet> results = fetchEach(text, queries.size());
+    failIfDead();
+    return results;
+}
+
 void OdbcBackend::sendWaiting() {
     if (!m_waiting || m_waiting->failure || (m_waiting->begun && m_waiting->batches.isEmpty()))
         return;

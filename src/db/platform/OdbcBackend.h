@@ -24,6 +24,7 @@ public:
     // Inside a transaction whose batches wait, the waiting ones are sent first (their failure is
     // the commit's).
     ResultSet select(const TSqlStatement &query) override;
+    std::vector<ResultSet> selectTogether(const std::vector<TSqlStatement> &queries) override;
 
     // The ODBC connection text for the given settings, exposed for tests.
     static QString odbcConnectionString(const QMap<QString, QString> &settings, const QString &driver);

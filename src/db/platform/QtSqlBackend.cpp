@@ -97,6 +97,31 @@ ResultSet QtSqlBackend::fetchDirect(const QString &sql) {
     return readAll(q);
 }
 
+std::vector<ResultSet> QtSqlBackend::fetchEach(const QString &sql, size_t count) {
+    QSqlQuery q = newQuery();
+    if (!q.exec(sql))
+        throw error(q.lastError());
+    std::vector<ResultSet> results;
+    for (;;) {
+        results.push_back(rowsOf(q));
+        if (q.lastError().isValid())
+            throw error(q.lastError());
+        if (results.size() == count)
+            break;
+        if (!q.nextResult()) {
+            if (q.lastError().isValid())
+                throw error(q.lastError());
+            throw DbError(
+                QStringLiteral("%1 results came back for %2 queries").arg(results.size()).arg(count));
+        }
+    }
+    while (q.nextResult()) {
+    }
+    if (q.lastError().isValid())
+        throw error(q.lastError());
+    return results;
+}
+
 ResultSet QtSqlBackend::rowsOf(QSqlQuery &q) {
     ResultSet rs;
     const QSqlRecord rec = q.record();

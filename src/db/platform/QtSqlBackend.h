@@ -34,6 +34,8 @@ protected:
     virtual DbErrorKind errorKind(const QSqlError &e) const = 0;
     // Runs a query as it is, without preparing it, and fetches every row.
     ResultSet fetchDirect(const QString &sql);
+    // Runs queries written one after the other as one command and fetches each one's rows.
+    std::vector<ResultSet> fetchEach(const QString &sql, size_t count);
     // Runs a statement without results; it never opens a server cursor.
     void exec(const QString &sql);
 

@@ -445,6 +445,15 @@ bool SqlEngine::runStatement(const Statement &st, Params &vars, ResultSink &sink
         return true;
     case Statement::Exec:
         return runExec(st, vars, sink);
+    case Statement::TryBegin:
+    case Statement::TryEnd:
+    case Statement::CatchBegin:
+    case Statement::CatchEnd:
+    case Statement::Throw:
+        // The batch's own walk takes these; inside an IF they are not T-SQL.
+        sink.error(errors::syntax(st.head));
+        sink.done(-1, true);
+        return false;
     }
     return true;
 }

@@ -116,8 +116,12 @@ Identity makeAuthority(const std::string &commonName) {
 Identity makeServerIdentity(const std::vector<std::string> &hosts, const Identity *issuer) {
     check(!hosts.empty(), "a server certificate needs a host");
     std::string names;
-    for (const std::string &h : hosts)
-        names += (names.empty() ? "" : ",") + std::string(isAddress(h) ? "IP:" : "DNS:") + h;
+    for (const std::string &h : hosts) {
+        if (!names.empty())
+            names += ',';
+        names += isAddress(h) ? "IP:" : "DNS:";
+        names += h;
+    }
     const std::vector<std::pair<int, std::string>> extensions{
         {NID_basic_constraints, "critical,CA:FALSE"},
         {NID_key_usage, "critical,digitalSignature,keyEncipherment"},
