@@ -41,18 +41,21 @@ bool vipmemup_Members() {
 }
 
 bool vipmemup_GetSourceData() {
-    if (!sfg_OpenLogged(gData->vQuery1,
-                        {QStringLiteral("SELECT * FROM POSVIPMembers WITH (NOLOCK) ") + byMember()},
-                        QStringLiteral("SQL Error Reading : POSVIPMembers"), sysh_ReturnMsg))
+    const TQueryLines members{QStringLiteral("SELECT * FROM POSVIPMembers WITH (NOLOCK) ") + byMember()};
+    const TQueryLines categories{QStringLiteral("SELECT * FROM POSVIPMemCats WITH (NOLOCK) ") + byMember()};
+    const TQueryLines cards{QStringLiteral("SELECT * FROM POSVIPMemCards  WITH (NOLOCK)") + byMember()};
+    // With the store list the fan-out reads, one request to the store.
+    gData->Korvane.readAhead(
+        {members.statement(), categories.statement(), cards.statement(), svrtrig_StoresSQL().statement()});
+    if (!sfg_OpenLogged(gData->vQuery1, members, QStringLiteral("SQL Error Reading : POSVIPMembers"),
+                        sysh_ReturnMsg))
         return false;
     if (gData->vQuery1.isEmpty())
         return false;
-    return sfg_OpenLogged(gData->vQuery2,
-                          {QStringLiteral("SELECT * FROM POSVIPMemCats WITH (NOLOCK) ") + byMember()},
-                          QStringLiteral("SQL Error Reading : POSVIPMemCats"), sysh_ReturnMsg) &&
-           sfg_OpenLogged(gData->vQuery3,
-                          {QStringLiteral("SELECT * FROM POSVIPMemCards  WITH (NOLOCK)") + byMember()},
-                          QStringLiteral("SQL Error Reading : POSVIPMemCards"), sysh_ReturnMsg);
+    return sfg_OpenLogged(gData->vQuery2, categories, QStringLiteral("SQL Error Reading : POSVIPMemCats"),
+                          sysh_ReturnMsg) &&
+           sfg_OpenLogged(gData->vQuery3, cards, QStringLiteral("SQL Error Reading : POSVIPMemCards"),
+                          sysh_ReturnMsg);
 }
 
 bool vipmemup_Delete_OldData() {

@@ -89,11 +89,14 @@ bool svrtrig_Add_Trigger() {
     return true;
 }
 
+TQueryLines svrtrig_StoresSQL() {
+    return {QStringLiteral("SELECT * FROM POSVIPStores WITH (NOLOCK) "),
+            QStringLiteral(" WHERE [Status] = ") + QuotedStr(QStringLiteral("A")),
+            QStringLiteral(" ORDER BY [CO], [Branch] ")};
+}
+
 bool svrtrig_Open_Stores(const QString &xRoutine) {
-    return sfg_OpenShown(gData->vLoadQuery1,
-                         {QStringLiteral("SELECT * FROM POSVIPStores WITH (NOLOCK) "),
-                          QStringLiteral(" WHERE [Status] = ") + QuotedStr(QStringLiteral("A")),
-                          QStringLiteral(" ORDER BY [CO], [Branch] ")},
+    return sfg_OpenShown(gData->vLoadQuery1, svrtrig_StoresSQL(),
                          QStringLiteral("SQL Error on Table: POSVIPStores :-"), QStringLiteral("SysSvrTrig"),
                          xRoutine);
 }
@@ -135,11 +138,24 @@ bool svrtrig_FanOut(
     if (gData->vLoadQuery1.isEmpty())
         return fail(QStringLiteral("No active store in POSVIPStores: the change reaches no other store"));
     const QString origin = svrtrig_Origin();
+    const TQueryLines earlierRun{QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"),
+                                 QStringLiteral(" WHERE [SAPKey] = ") + QuotedStr(origin)};
+    if (gData->RemoteDB.batchesWaitForCommit()) {
+        // The batches travel with head office's commit, a request away: the server looks for an
+        // earlier run's triggers itself, in that request.
+        sfg_ClearSQL();
+        gSQL.append(QStringLiteral("IF NOT EXISTS ( ") + earlierRun.joined(u" ") +
+                    QStringLiteral(" )\nBEGIN"));
+        svrtrig_For_Other_Stores(
+            [&](const QString &xCO, const QString &xBranch) { xAdd(xCO, xBranch, origin); });
+        gSQL.append(TSqlStatement(QStringLiteral("END")));
+        if (!gData->rem_ExecSQL(1))
+            return fail(QStringLiteral("Failed to Write Branch Triggers"));
+        return true;
+    }
     Query &sent = gData->remLoadQuery1;
-    const bool probed = sfg_OpenLogged(sent,
-                                       {QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"),
-                                        QStringLiteral(" WHERE [SAPKey] = ") + QuotedStr(origin)},
-                                       QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
+    const bool probed =
+        sfg_OpenLogged(sent, earlierRun, QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
     const bool alreadySent = probed && !sent.isEmpty();
     sent.close();
     if (!probed)

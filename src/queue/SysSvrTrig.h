@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/platform/QueryLines.h"
+
 #include <QString>
 
 #include <functional>
@@ -53,6 +55,8 @@ bool svrtrig_Add_Trigger();
 // Branch order. On a database error: the error dialog "999999" / "SQL Error on Table:
 // POSVIPStores :-" CR + the database's message, naming xRoutine; the query is closed; false.
 bool svrtrig_Open_Stores(const QString &xRoutine);
+// The statement svrtrig_Open_Stores runs, for a job that reads it ahead with its own reads.
+TQueryLines svrtrig_StoresSQL();
 
 // Calls xStore with the CO and Branch of each store of the list opened by svrtrig_Open_Stores, in
 // its order, leaving out the originating store: the one whose CO equals sysh_CO and whose Branch
@@ -73,8 +77,9 @@ QString svrtrig_Origin();
 // in sysh_ReturnMsg and the log, when the store list cannot be read, lists no active store at all
 // (not even this one), head office cannot be asked, or a statement fails; when the list or head
 // office cannot be read, the batch is left as the caller had it.
-bool svrtrig_FanOut(const QString &xRoutine, const std::function<void(const QString &xCO, const QString &xBranch,
-                                                                      const QString &xOrigin)> &xAdd);
+bool svrtrig_FanOut(
+    const QString &xRoutine,
+    const std::function<void(const QString &xCO, const QString &xBranch, const QString &xOrigin)> &xAdd);
 
 // svrtrig_FanOut with the writer's insert: one pending head-office trigger of type xTxTp, with
 // xAccount, xDocNo, xStockCode and the origin, every other key empty; a store the writer rejects

@@ -162,3 +162,15 @@ TEST_F(WireSemanticsTest, AnAbortingTransactionInOneRequestLeavesNothingAndRaise
             .arg(good.arg(1), good.arg(2)));
     EXPECT_EQ(probeRows(), 2);
 }
+
+// IF NOT EXISTS ( ... ) BEGIN ... END runs its statements only when nothing exists yet.
+TEST_F(WireSemanticsTest, AnIfBlockRunsItsStatementsOnlyWhenItsConditionHolds) {
+    const QString block = QStringLiteral("IF NOT EXISTS ( SELECT TOP 1 [RecID] FROM Probe WHERE [Code] = N'K' )\n"
+                                         "BEGIN\nINSERT INTO Probe (Code) VALUES (N'K') ;\n"
+                                         "INSERT INTO Probe (Code) VALUES (N'L') ;\nEND ;\n"
+                                         "INSERT INTO Probe (Code) VALUES (N'M%1')");
+    m_connection.executeBatch(block.arg(1));
+    EXPECT_EQ(probeRows(), 3);
+    m_connection.executeBatch(block.arg(2));
+    EXPECT_EQ(probeRows(), 4) << "the block ran twice";
+}

@@ -279,6 +279,16 @@ ResultColumn SqlEngine::describe(sqlite3_stmt *stmt, int col) const {
 
 namespace {
 
+// Takes results and throws them away.
+class NullSink : public ResultSink {
+public:
+    void rows(const Rows &) override {}
+    void done(qint64, bool) override {}
+    void error(const SqlServerError &) override {}
+    void transaction(TransactionEvent) override {}
+    void returnStatus(int) override {}
+};
+
 // Passes results on, but keeps a statement's error (and its failed DONE) back, for a CATCH block
 // or XACT_ABORT to decide on.
 class ErrorCatcher : public ResultSink {
@@ -303,6 +313,22 @@ private:
 };
 
 } // namespace
+
+bool SqlEngine::blockSkipped(const std::vector<Statement> &statements, size_t &i, Params &vars) {
+    // The service's blocks test an existence that does not fail; should it, the block runs and
+    // its statements report what is wrong.
+    NullSink quiet;
+    bool goOn = true;
+    const std::optional<bool> holds = condition(statements[i], vars, quiet, goOn);
+    if (!holds || *holds)
+        return false;
+    for (int depth = 1; depth > 0 && i + 1 < statements.size();) {
+        ++i;
+        depth += statements[i].kind == Statement::IfBlock ? 1 : 0;
+        depth -= statements[i].kind == Statement::BlockEnd ? 1 : 0;
+    }
+    return true;
+}
 
 bool SqlEngine::run(const QString &batch, const Params &params, ResultSink &sink) {
     std::vector<Statement> statements;
@@ -352,7 +378,14 @@ bool SqlEngine::run(const QString &batch, const Params &params, ResultSink &sink
             continue;
         case Statement::CatchBegin:
         case Statement::CatchEnd:
+        case Statement::BlockEnd:
             continue;
+        case Statement::IfBlock:
+            if (blockSkipped(statements, i, vars))
+                continue;
+            if (!st.whenTrue)
+                continue;
+            break;
         case Statement::Throw:
             // Raises again what the CATCH caught, and ends the batch.
             if (caught) {
@@ -363,13 +396,15 @@ bool SqlEngine::run(const QString &batch, const Params &params, ResultSink &sink
         default:
             break;
         }
+        // An IF ... BEGIN whose condition holds runs on with the block's first statement.
+        const Statement &run = st.kind == Statement::IfBlock ? *st.whenTrue : st;
         if (!inTry && !m_xactAbort) {
-            if (!runStatement(st, vars, sink))
+            if (!runStatement(run, vars, sink))
                 return false;
             continue;
         }
         ErrorCatcher catcher(sink);
-        const bool goOn = runStatement(st, vars, catcher);
+        const bool goOn = runStatement(run, vars, catcher);
         if (!catcher.caught) {
             if (!goOn)
                 return false;
@@ -393,30 +428,38 @@ bool SqlEngine::run(const QString &batch, const Params &params, ResultSink &sink
     return true;
 }
 
+std::optional<bool> SqlEngine::condition(const Statement &st, Params &vars, ResultSink &sink, bool &goOn) {
+    std::optional<SqlServerError> error;
+    sqlite3_stmt *stmt = prepare(st.sql, st.head, error);
+    if (!error)
+        error = bind(stmt, vars);
+    bool holds = false;
+    if (!error) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            holds = sqlite3_column_int(stmt, 0) != 0;
+        else
+            error = runtimeError(rc, st.head);
+    }
+    sqlite3_finalize(stmt);
+    if (!error)
+        return holds;
+    sink.error(*error);
+    sink.done(-1, true);
+    goOn = !error->batchAbort;
+    return std::nullopt;
+}
+
 bool SqlEngine::runStatement(const Statement &st, Params &vars, ResultSink &sink) {
     switch (st.kind) {
     case Statement::Sql:
         return runSql(st.sql, st.head, vars, sink);
     case Statement::IfExists: {
-        std::optional<SqlServerError> error;
-        sqlite3_stmt *stmt = prepare(st.sql, st.head, error);
-        if (!error)
-            error = bind(stmt, vars);
-        bool exists = false;
-        if (!error) {
-            const int rc = sqlite3_step(stmt);
-            if (rc == SQLITE_ROW)
-                exists = sqlite3_column_int(stmt, 0) != 0;
-            else
-                error = runtimeError(rc, st.head);
-        }
-        sqlite3_finalize(stmt);
-        if (error) {
-            sink.error(*error);
-            sink.done(-1, true);
-            return !error->batchAbort;
-        }
-        const Statement *branch = exists ? st.whenTrue.get() : st.whenFalse.get();
+        bool goOn = true;
+        const std::optional<bool> exists = condition(st, vars, sink, goOn);
+        if (!exists)
+            return goOn;
+        const Statement *branch = *exists ? st.whenTrue.get() : st.whenFalse.get();
         return branch ? runStatement(*branch, vars, sink) : true;
     }
     case Statement::SetNocount:
@@ -450,6 +493,8 @@ bool SqlEngine::runStatement(const Statement &st, Params &vars, ResultSink &sink
     case Statement::CatchBegin:
     case Statement::CatchEnd:
     case Statement::Throw:
+    case Statement::IfBlock:
+    case Statement::BlockEnd:
         // The batch's own walk takes these; inside an IF they are not T-SQL.
         sink.error(errors::syntax(st.head));
         sink.done(-1, true);

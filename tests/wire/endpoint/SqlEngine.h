@@ -75,6 +75,11 @@ private:
     void loadSchema();
     // False when the batch must end.
     bool runStatement(const Statement &st, Params &vars, ResultSink &sink);
+    // Whether an IF's condition holds; empty after an error, reported to sink (goOn: whether the
+    // batch may go on).
+    std::optional<bool> condition(const Statement &st, Params &vars, ResultSink &sink, bool &goOn);
+    // True when the IF ... BEGIN at statements[i] does not hold: i is then at its END.
+    bool blockSkipped(const std::vector<Statement> &statements, size_t &i, Params &vars);
     bool runSql(const QString &sql, const QString &head, Params &vars, ResultSink &sink);
     bool runExec(const Statement &st, Params &vars, ResultSink &sink);
     QVariant evaluate(const QString &expr, const Params &vars);

@@ -281,13 +281,13 @@ namespace {
 void takeBlockWords(QString &piece, std::vector<Statement> &out) {
     static const QRegularExpression word(QStringLiteral(R"(^\s*(BEGIN|END)\s+(TRY|CATCH)\b)"),
                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression bareThrow(QStringLiteral(R"(^\s*THROW\s*$)"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bare(QStringLiteral(R"(^\s*(THROW|END)\s*$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
     for (;;) {
-        if (bareThrow.match(piece).hasMatch()) {
+        if (const QRegularExpressionMatch m = bare.match(piece); m.hasMatch()) {
             Statement st;
-            st.kind = Statement::Throw;
-            st.head = QStringLiteral("THROW");
+            st.head = m.captured(1).toUpper();
+            st.kind = st.head == QLatin1String("THROW") ? Statement::Throw : Statement::BlockEnd;
             out.push_back(std::move(st));
             piece.clear();
             return;
@@ -400,6 +400,16 @@ Statement SqlTranslator::translate(const QString &text) const {
             }
             return std::make_unique<Statement>(translate(piece));
         };
+        if (close < end && t[close].is("BEGIN") &&
+            !(close + 1 < end && (t[close + 1].is("TRAN") || t[close + 1].is("TRANSACTION") ||
+                                  t[close + 1].is("TRY") || t[close + 1].is("CATCH")))) {
+            if (elseAt < end)
+                throw errors::syntax(QStringLiteral("ELSE"));
+            st.kind = Statement::IfBlock;
+            if (close + 1 < end)
+                st.whenTrue = sub(close + 1, end);
+            return st;
+        }
         if (close >= elseAt)
             throw errors::syntax(QStringLiteral("ELSE"));
         st.whenTrue = sub(close, elseAt);

@@ -18,7 +18,8 @@
 // dialect layer on purpose, so that each checks the other.
 //
 // A batch splits into statements at ';'; BEGIN TRY, END TRY, BEGIN CATCH and END CATCH that open a
-// statement, and a bare THROW, come back as statements of their own. Rewritten: [names] and dbo. prefixes,
+// statement, and a bare THROW or END, come back as statements of their own; IF [NOT] EXISTS (...)
+// BEGIN opens a block (IfBlock, its first statement in whenTrue) that a bare END closes. Rewritten: [names] and dbo. prefixes,
 // WITH (hints), TOP n / TOP(n), GETDATE() / CURRENT_TIMESTAMP, ISNULL, LEN, @@TRANCOUNT (wire_trancount()),
 // SCOPE_IDENTITY(), N'..' kept whole, plain '..' passed through the code page, @names left as parameters
 // (bound by lower-case name). INSERT and UPDATE values pass through wire_to(value, type code) so that the
@@ -55,7 +56,9 @@ struct Statement {
         TryEnd,
         CatchBegin,
         CatchEnd,
-        Throw
+        Throw,
+        IfBlock,
+        BlockEnd
     };
     Kind kind = Sql;
     QString sql;  // SQLite text (Sql), the EXISTS query (IfExists), the argument of SET NOCOUNT / XACT_ABORT
