@@ -7,14 +7,17 @@
 using WireConnectionTest = WireFixture;
 
 TEST_F(WireConnectionTest, LoginSetsNocountAndSelectsBoundParameters) {
-    const QStringList log = m_endpoint->requestLog();
-    ASSERT_FALSE(log.isEmpty());
-    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("SET NOCOUNT ON"))) << log.join('\n').toStdString();
-
     m_connection.executeBatch(
         QStringLiteral("INSERT INTO [dbo].[Probe] (Code, Name, Qty, Amount, Stamp) VALUES "
                        "(N'A1', N'Ωμέγα', 7, 12.5, '2024/03/05 14:30:15') ;"
                        "INSERT INTO Probe (Code, Name) VALUES ('B2', NULL) ;"));
+    // The session's setting travels with its first request, and only there.
+    const QStringList batches = m_endpoint->requestLog().filter(QStringLiteral("probe BATCH "));
+    ASSERT_EQ(batches.size(), 1) << batches.join('\n').toStdString();
+    EXPECT_TRUE(
+        batches[0].startsWith(QStringLiteral("probe BATCH SET NOCOUNT ON; INSERT INTO [dbo].[Probe]")))
+        << batches[0].toStdString();
+
     const ResultSet rs = m_connection.select(
         QStringLiteral(
             "SELECT TOP 5 Code, Name, Qty, Amount, Stamp FROM Probe WITH (NOLOCK) WHERE Code >= :LOW "

@@ -2,6 +2,8 @@
 
 #include "db/platform/DbError.h"
 
+#include <QRegularExpression>
+
 // What goes over the wire for the service's statements: the requests the endpoint counts.
 using WireRequestsTest = WireFixture;
 
@@ -24,7 +26,8 @@ TEST_F(WireRequestsTest, StatementsNeverOpenAServerCursor) {
     // The driver's own SET QUOTED_IDENTIFIER ON at login is its one cursor; from the service's
     // SET NOCOUNT ON on, every statement is a plain batch.
     const QStringList log = m_endpoint->requestLog();
-    const qsizetype nocount = log.indexOf(QStringLiteral("probe BATCH SET NOCOUNT ON"));
+    const qsizetype nocount =
+        log.indexOf(QRegularExpression(QStringLiteral("^probe BATCH SET NOCOUNT ON;.*")));
     ASSERT_GE(nocount, 0) << log.join('\n').toStdString();
     const QString service = log.mid(nocount).join(QLatin1Char('\n'));
     EXPECT_FALSE(service.contains(QStringLiteral("sp_cursor"))) << service.toStdString();

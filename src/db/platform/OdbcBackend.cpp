@@ -128,12 +128,8 @@ void OdbcBackend::open(const QMap<QString, QString> &settings) {
     } catch (const DbError &e) {
         throw DbError(e.message() + refusalHint(e, mode), e.kind(), e.nativeCode());
     }
-    try {
-        exec(QStringLiteral("SET NOCOUNT ON"));
-    } catch (const DbError &) {
-        close();
-        throw;
-    }
+    // The session's own setting travels with its first request rather than as one of its own.
+    m_setUp = QStringLiteral("SET NOCOUNT ON;\n");
 }
 
 namespace {
@@ -156,15 +152,13 @@ void OdbcBackend::begin(BatchSending sending) {
         return;
     }
     m_waiting.reset();
-    exec(QStringLiteral("BEGIN TRANSACTION"));
-    failIfDead();
+    send(QStringLiteral("BEGIN TRANSACTION"));
 }
 
 void OdbcBackend::commit() {
     if (!m_waiting) {
-        exec(QStringLiteral("COMMIT TRANSACTION"));
         // A commit whose answer never came may or may not have taken effect: it is reported.
-        failIfDead();
+        send(QStringLiteral("COMMIT TRANSACTION"));
         return;
     }
     // Whatever happens now, the rollback that may follow must reach the server.
@@ -189,20 +183,30 @@ void OdbcBackend::rollback() {
     const bool sent = !m_waiting || m_waiting->begun || m_waiting->failure;
     m_waiting.reset();
     if (sent)
-        exec(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+        send(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+}
+
+template <typename Run> auto OdbcBackend::request(const QString &text, Run run) {
+    auto result = run(m_setUp + text);
+    failIfDead();
+    // Kept until a request has gone through: a batch the server refused to compile ran nothing.
+    m_setUp.clear();
+    return result;
 }
 
 void OdbcBackend::send(const QString &text) {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.exec(text))
-        throw error(q.lastError());
-    // An error of a later statement only surfaces when its result is reached: walk them all.
-    while (q.nextResult()) {
-    }
-    if (q.lastError().isValid())
-        throw error(q.lastError());
-    failIfDead();
+    request(text, [this](const QString &sql) {
+        QSqlQuery q(database());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw error(q.lastError());
+        // An error of a later statement only surfaces when its result is reached: walk them all.
+        while (q.nextResult()) {
+        }
+        if (q.lastError().isValid())
+            throw error(q.lastError());
+        return true;
+    });
 }
 
 void OdbcBackend::executeBatch(const TSqlBatch &batch) {
@@ -218,9 +222,7 @@ std::vector<ResultSet> OdbcBackend::selectTogether(const std::vector<TSqlStateme
     QString text;
     for (const TSqlStatement &q : queries)
         text += ended(q.tsql());
-    std::vector<ResultSet> results = fetchEach(text, queries.size());
-    failIfDead();
-    return results;
+    return request(text, [&](const QString &sql) { return fetchEach(sql, queries.size()); });
 }
 
 void OdbcBackend::sendWaiting() {
@@ -243,9 +245,7 @@ ResultSet OdbcBackend::select(const TSqlStatement &query) {
             m_waiting->failure = e;
         }
     }
-    ResultSet rows = fetchDirect(query.tsql());
-    failIfDead();
-    return rows;
+    return request(query.tsql(), [this](const QString &sql) { return fetchDirect(sql); });
 }
 
 namespace {
