@@ -478,6 +478,7 @@ bool TfrmMAIN000::Login_to_Company() {
     sfkrv_InitSystem();
     gCO = sicssVIP_CO;
     gBranch = sicssVIP_Branch;
+    sli_ReadAhead();
     if (!sli_LoadCompany())
         return false;
     if (!sli_LoadBranch())

@@ -5,12 +5,16 @@
 #include "db/SqlValues.h"
 #include "db/platform/DbError.h"
 
+void sld_PeriodQuery(Query &xQuery, const QString &xDate) {
+    xQuery.sql() << QStringLiteral("SELECT * FROM SysAP") << QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO)
+                 << QStringLiteral("   AND [FromDate] <= ") + QuotedStr(xDate)
+                 << QStringLiteral("   AND [ToDate] >= ") + QuotedStr(xDate);
+}
+
 int sld_GetPeriod(const QString &xDate) {
     sfg_ResetParamFields(QString());
     Query q(QStringLiteral("APQuery"), &gData->Korvane);
-    q.sql() << QStringLiteral("SELECT * FROM SysAP") << QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO)
-            << QStringLiteral("   AND [FromDate] <= ") + QuotedStr(xDate)
-            << QStringLiteral("   AND [ToDate] >= ") + QuotedStr(xDate);
+    sld_PeriodQuery(q, xDate);
     try {
         q.open();
         if (q.isEmpty())

@@ -56,19 +56,42 @@ bool acc_Load_AccessControl() {
     return true;
 }
 
-bool acc_LoadAllAccess_Overrides(TAccessDict &xDict, const QString &xCO, const QString &xBranch,
-                                 const QString &xUserGroup, const QString &xUserCode) {
-    Query q(QStringLiteral("qryAccessOverrides"), &gData->Korvane);
-    q.sql() << QStringLiteral(
+void acc_OverridesQuery(Query &xQuery, const QString &xCO, const QString &xBranch, const QString &xUserGroup,
+                        const QString &xUserCode) {
+    xQuery.sql() << QStringLiteral(
         "SELECT [ModCode], [AccessNo], [Options], 1 AS [Priority] FROM SYSGrpAccess WITH (NOLOCK)  "
         "WHERE [CO] = :CO AND [UserGroup] = :UserGroup  "
         "UNION ALL SELECT [ModCode], [AccessNo], [Options], 2 AS [Priority] "
         "FROM SYSUserAccess WITH (NOLOCK)  "
         "WHERE [CO] = :CO AND [Branch] = :Branch AND [UserCode] = :UserCode  ORDER BY [Priority]");
-    q.setParam(QStringLiteral(":CO"), xCO);
-    q.setParam(QStringLiteral(":UserGroup"), xUserGroup);
-    q.setParam(QStringLiteral(":Branch"), xBranch);
-    q.setParam(QStringLiteral(":UserCode"), xUserCode);
+    xQuery.setParam(QStringLiteral(":CO"), xCO);
+    xQuery.setParam(QStringLiteral(":UserGroup"), xUserGroup);
+    xQuery.setParam(QStringLiteral(":Branch"), xBranch);
+    xQuery.setParam(QStringLiteral(":UserCode"), xUserCode);
+}
+
+void acc_RepLevelsQuery(Query &xQuery) {
+    xQuery.sql() << QStringLiteral("SELECT * FROM SysRepAccessLevel WITH (NOLOCK) ORDER BY [AccessLevel]");
+}
+
+void acc_GroupRepQuery(Query &xQuery, const QString &xUserGroup) {
+    xQuery.sql() << QStringLiteral(
+        "SELECT [AccessLevel] FROM SYSGrpRepAccess WITH (NOLOCK) WHERE [UserGroup] = :UserGroup");
+    xQuery.setParam(QStringLiteral(":UserGroup"), xUserGroup);
+}
+
+void acc_UserRepQuery(Query &xQuery, const QString &xCO, const QString &xBranch, const QString &xUserCode) {
+    xQuery.sql() << QStringLiteral("SELECT [AccessLevel], [AllowAccess] FROM SYSUserRepAccess WITH (NOLOCK) "
+                                   "WHERE [CO] = :CO AND [Branch] = :Branch AND [UserCode] = :UserCode");
+    xQuery.setParam(QStringLiteral(":CO"), xCO);
+    xQuery.setParam(QStringLiteral(":Branch"), xBranch);
+    xQuery.setParam(QStringLiteral(":UserCode"), xUserCode);
+}
+
+bool acc_LoadAllAccess_Overrides(TAccessDict &xDict, const QString &xCO, const QString &xBranch,
+                                 const QString &xUserGroup, const QString &xUserCode) {
+    Query q(QStringLiteral("qryAccessOverrides"), &gData->Korvane);
+    acc_OverridesQuery(q, xCO, xBranch, xUserGroup, xUserCode);
     try {
         q.open();
         for (q.first(); !q.eof(); q.next())
@@ -95,7 +118,7 @@ bool acc_Load_RepAccess(const QString &xCO, const QString &xBranch, const QStrin
     QHash<int, TRepAccessRule *> levels;
 
     Query q(QStringLiteral("qryRepAccessLevel"), &gData->Korvane);
-    q.sql() << QStringLiteral("SELECT * FROM SysRepAccessLevel WITH (NOLOCK) ORDER BY [AccessLevel]");
+    acc_RepLevelsQuery(q);
     try {
         q.open();
         for (q.first(); !q.eof(); q.next()) {
@@ -112,9 +135,7 @@ bool acc_Load_RepAccess(const QString &xCO, const QString &xBranch, const QStrin
     }
 
     Query grp(QStringLiteral("qryGrpRepAccess"), &gData->Korvane);
-    grp.sql() << QStringLiteral(
-        "SELECT [AccessLevel] FROM SYSGrpRepAccess WITH (NOLOCK) WHERE [UserGroup] = :UserGroup");
-    grp.setParam(QStringLiteral(":UserGroup"), gUserGroup);
+    acc_GroupRepQuery(grp, gUserGroup);
     try {
         grp.open();
         for (grp.first(); !grp.eof(); grp.next())
@@ -126,11 +147,7 @@ bool acc_Load_RepAccess(const QString &xCO, const QString &xBranch, const QStrin
     }
 
     Query usr(QStringLiteral("qryUserRepAccess"), &gData->Korvane);
-    usr.sql() << QStringLiteral("SELECT [AccessLevel], [AllowAccess] FROM SYSUserRepAccess WITH (NOLOCK) "
-                                "WHERE [CO] = :CO AND [Branch] = :Branch AND [UserCode] = :UserCode");
-    usr.setParam(QStringLiteral(":CO"), xCO);
-    usr.setParam(QStringLiteral(":Branch"), xBranch);
-    usr.setParam(QStringLiteral(":UserCode"), xUserCode);
+    acc_UserRepQuery(usr, xCO, xBranch, xUserCode);
     try {
         usr.open();
         for (usr.first(); !usr.eof(); usr.next())

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Query;
+
 // Access rules of the current user: the suite's catalogue of access points overridden by the
 // user group's and the user's own settings, and the allowed report access levels. Failures set
 // gErrorMsg and give false; later steps do not run and nothing is shown or logged.
@@ -30,3 +32,10 @@ void acc_UpdateOrAddAccessInDict(TAccessDict &xDict, const QString &xModCode, in
 // Refills gRepAccessRules from SysRepAccessLevel, allowed when gUserGroup's SYSGrpRepAccess names
 // the level, then set by the user's own AllowAccess. A repeated level fails the load.
 bool acc_Load_RepAccess(const QString &xCO, const QString &xBranch, const QString &xUserCode);
+
+// Give xQuery the statements of acc_LoadAllAccess_Overrides and of acc_Load_RepAccess's three reads.
+void acc_OverridesQuery(Query &xQuery, const QString &xCO, const QString &xBranch, const QString &xUserGroup,
+                        const QString &xUserCode);
+void acc_RepLevelsQuery(Query &xQuery);
+void acc_GroupRepQuery(Query &xQuery, const QString &xUserGroup);
+void acc_UserRepQuery(Query &xQuery, const QString &xCO, const QString &xBranch, const QString &xUserCode);

@@ -85,13 +85,22 @@ bool par_Load_ParamControl() {
     return true;
 }
 
+void par_OverridesQuery(Query &xQuery, const QString &xCO, const QString &xBranch,
+                        const QString &xUserGroup) {
+    xQuery.sql() << kOverrideSQL;
+    xQuery.setParam(QStringLiteral(":CO"), xCO);
+    xQuery.setParam(QStringLiteral(":Branch"), xBranch);
+    xQuery.setParam(QStringLiteral(":UserGroup"), xUserGroup);
+}
+
+void par_VATRatesQuery(Query &xQuery) {
+    xQuery.sql() << QStringLiteral("SELECT * FROM SysTax WITH (NOLOCK) ORDER BY [SeqNo]");
+}
+
 bool par_LoadAllParam_Overrides(TParamDict &xDict, const QString &xCO, const QString &xBranch,
                                 const QString &xUserGroup, [[maybe_unused]] const QString &xUserCode) {
     Query q(QStringLiteral("qryParamOverrides"), &gData->Korvane);
-    q.sql() << kOverrideSQL;
-    q.setParam(QStringLiteral(":CO"), xCO);
-    q.setParam(QStringLiteral(":Branch"), xBranch);
-    q.setParam(QStringLiteral(":UserGroup"), xUserGroup);
+    par_OverridesQuery(q, xCO, xBranch, xUserGroup);
     try {
         q.open();
         for (q.first(); !q.eof(); q.next())
@@ -138,7 +147,7 @@ void par_PopulateLegacyArrays() {
 bool par_LoadVATRates() {
     gVatRates.clear();
     Query q(QStringLiteral("qryVATRates"), &gData->Korvane);
-    q.sql() << QStringLiteral("SELECT * FROM SysTax WITH (NOLOCK) ORDER BY [SeqNo]");
+    par_VATRatesQuery(q);
     try {
         q.open();
         if (q.isEmpty()) {

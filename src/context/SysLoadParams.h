@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Query;
+
 #include <array>
 
 // Company parameters (the suite's catalogue overridden by the company, branch, module and user
@@ -69,3 +71,7 @@ void par_PopulateLegacyArrays();
 
 // Refills gVatRates from SysTax in SeqNo order; false with "NO VAT Rates Found." when it is empty.
 bool par_LoadVATRates();
+
+// Give xQuery the statements of par_LoadAllParam_Overrides and par_LoadVATRates.
+void par_OverridesQuery(Query &xQuery, const QString &xCO, const QString &xBranch, const QString &xUserGroup);
+void par_VATRatesQuery(Query &xQuery);

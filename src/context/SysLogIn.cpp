@@ -2,6 +2,7 @@
 
 #include "common/SysFuncGlobal.h"
 #include "common/SysFuncKorvane.h"
+#include "common/SysLoadData.h"
 #include "context/SysLoadAccess.h"
 #include "context/SysLoadParams.h"
 #include "db/CMN001.h"
@@ -10,8 +11,10 @@
 #include "db/platform/DbError.h"
 #include "db/platform/Query.h"
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,11 +30,9 @@ const QString kDataModule = QStringLiteral("DataUKRV");
 
 // Runs the statement lines on the store database and hands the open query to read; a database
 // error is shown in the error dialog and passed on.
-template <class Read>
-auto readStore(std::initializer_list<QString> xLines, const ReadReport &xReport, Read read) {
+template <class Read> auto readStore(const TQueryLines &xLines, const ReadReport &xReport, Read read) {
     Query q(xReport.routine, &gData->Korvane);
-    for (const QString &line : xLines)
-        q.sql() << line;
+    q.sql() = xLines;
     try {
         q.open();
         return read(q);
@@ -71,11 +72,63 @@ const std::pair<QString *, const QString *> kBranchOverCompany[] = {{&gCOName, &
                                                                     {&gCOAccNo, &gBRAccNo},
                                                                     {&gCOAccName, &gBRAccName}};
 
+TQueryLines companySQL() {
+    return {QStringLiteral("SELECT * FROM SysCompany WITH (NOLOCK) "),
+            QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO)};
+}
+
+TQueryLines branchSQL() {
+    return {QStringLiteral("SELECT * FROM SysBranch WITH (NOLOCK) "),
+            QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO),
+            QStringLiteral(" AND [Branch] = ") + QuotedStr(gBranch)};
+}
+
+TQueryLines sharedBranchesSQL() {
+    return {QStringLiteral("SELECT * FROM SysBRShare WITH (NOLOCK) "),
+            QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO),
+            QStringLiteral(" AND [Branch] = ") + QuotedStr(gBranch)};
+}
+
+TQueryLines bankSQL() {
+    return {QStringLiteral("SELECT * FROM GLGBankMaster WITH (NOLOCK) "),
+            QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO),
+            QStringLiteral(" AND [BankCode] = ") + QuotedStr(sfkrv_GetParam(QStringLiteral("CO"), 69))};
+}
+
+TQueryLines currencySQL() {
+    return {QStringLiteral("SELECT * FROM SysCurrencyMst WITH (NOLOCK) "),
+            QStringLiteral(" WHERE [CCYCode] = ") + QuotedStr(gCCY)};
+}
+
 } // namespace
 
+void sli_ReadAhead() {
+    std::vector<TSqlStatement> reads{companySQL().statement(), branchSQL().statement()};
+    const auto add = [&reads](const std::function<void(Query &)> &xFill) {
+        Query q(QString(), &gData->Korvane);
+        xFill(q);
+        reads.push_back(q.statement());
+    };
+    // A server date that cannot be read leaves the period out: the period's own read asks for
+    // the date again, and fails in its place.
+    try {
+        const QString today = sfg_Date(0);
+        add([&today](Query &q) { sld_PeriodQuery(q, today); });
+    } catch (const DbError &) {
+    } catch (const EConvertError &) {
+    }
+    reads.push_back(sharedBranchesSQL().statement());
+    add([](Query &q) { par_OverridesQuery(q, gCO, gBranch, gUserGroup); });
+    add(par_VATRatesQuery);
+    add([](Query &q) { acc_OverridesQuery(q, gCO, gBranch, gUserGroup, gUserCode); });
+    add(acc_RepLevelsQuery);
+    add([](Query &q) { acc_GroupRepQuery(q, gUserGroup); });
+    add([](Query &q) { acc_UserRepQuery(q, gCO, gBranch, gUserCode); });
+    gData->Korvane.readAhead(reads);
+}
+
 bool sli_LoadCompany() {
-    return readStore({QStringLiteral("SELECT * FROM SysCompany WITH (NOLOCK) "),
-                      QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO)},
+    return readStore(companySQL(),
                      {QStringLiteral("999999"), QStringLiteral("SQL Error on Table: SysCompany:"),
                       kDataModule, QStringLiteral("sli_LoadCompany")},
                      [](const Query &q) {
@@ -109,9 +162,7 @@ bool sli_LoadCompany() {
 }
 
 bool sli_LoadBranch() {
-    return readStore({QStringLiteral("SELECT * FROM SysBranch WITH (NOLOCK) "),
-                      QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO),
-                      QStringLiteral(" AND [Branch] = ") + QuotedStr(gBranch)},
+    return readStore(branchSQL(),
                      {QStringLiteral("999999"), QStringLiteral("SQL Error on Table: SysBranch:"), kDataModule,
                       QStringLiteral("sli_LoadBranch")},
                      [](const Query &q) {
@@ -156,9 +207,7 @@ bool sli_SharedBranches() {
         *co = gCO;
     for (QString *branch : {&gStkBranch, &gCrdBranch, &gDebBranch, &gGlgBranch, &gPurBranch, &gVIPBranch})
         *branch = gBranch;
-    readStore({QStringLiteral("SELECT * FROM SysBRShare WITH (NOLOCK) "),
-               QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO),
-               QStringLiteral(" AND [Branch] = ") + QuotedStr(gBranch)},
+    readStore(sharedBranchesSQL(),
               {QStringLiteral("500007"), QStringLiteral("SQL Error on Table: SysBRShare"),
                QStringLiteral("SysLogIn"), QStringLiteral("sli_SharedBranches")},
               [](const Query &q) {
@@ -190,6 +239,13 @@ bool sli_LoadKorvaneSettings() {
     gCCYCode3 = sfkrv_GetParam(QStringLiteral("CO"), 82).trimmed();
     gCCYCode4 = sfkrv_GetParam(QStringLiteral("CO"), 83).trimmed();
     gCCYCode5 = sfkrv_GetParam(QStringLiteral("CO"), 84).trimmed();
+    // The currency, the default bank and the currency again, as read below, in one request.
+    std::vector<TSqlStatement> reads{currencySQL().statement()};
+    if (!sfkrv_GetParam(QStringLiteral("CO"), 69).trimmed().isEmpty())
+        reads.push_back(bankSQL().statement());
+    if (!gCCY.trimmed().isEmpty())
+        reads.push_back(currencySQL().statement());
+    gData->Korvane.readAhead(reads);
     sli_LoadCCYDetails();
 
     gGLSubAcc = QStringLiteral("N");
@@ -218,9 +274,7 @@ bool sli_LoadKorvaneSettings() {
 }
 
 void sli_LoadDefaultBank() {
-    readStore({QStringLiteral("SELECT * FROM GLGBankMaster WITH (NOLOCK) "),
-               QStringLiteral(" WHERE [CO] = ") + QuotedStr(gCO),
-               QStringLiteral(" AND [BankCode] = ") + QuotedStr(sfkrv_GetParam(QStringLiteral("CO"), 69))},
+    readStore(bankSQL(),
               {QStringLiteral("999999"), QStringLiteral("SQL Error on Table: GLGBankMaster :-"), kDataModule,
                QStringLiteral("sli_LoadDefaultBank")},
               [](const Query &q) {
@@ -232,8 +286,7 @@ void sli_LoadDefaultBank() {
 }
 
 bool sli_LoadCCYDetails() {
-    return readStore({QStringLiteral("SELECT * FROM SysCurrencyMst WITH (NOLOCK) "),
-                      QStringLiteral(" WHERE [CCYCode] = ") + QuotedStr(gCCY)},
+    return readStore(currencySQL(),
                      {QStringLiteral("999999"), QStringLiteral("SQL Error on Table: SysCurrencyMst :-"),
                       kDataModule, QStringLiteral("sli_LoadCCYDetails")},
                      [](const Query &q) {

@@ -89,6 +89,11 @@ inline int gGLAccLen = 0;
 inline int gGLSubAccLen = 0;
 inline bool gMainRefresh = false;
 
+// Asks the store, in one request where it is a request away, for what the login of gCO, gBranch
+// reads there and that no other read of it decides: the company, branch, accounting period,
+// shared branches, parameters, tax rates and access rules. The routines below then find them
+// read; each still reads, and reports, for itself what was not.
+void sli_ReadAhead();
 // True when the company row of gCO was found; else false with gErrorMsg set.
 bool sli_LoadCompany();
 // True when the branch row of gCO, gBranch was found; else false with gErrorMsg set.

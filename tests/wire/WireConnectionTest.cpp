@@ -11,7 +11,7 @@ TEST_F(WireConnectionTest, LoginSetsNocountAndSelectsBoundParameters) {
         QStringLiteral("INSERT INTO [dbo].[Probe] (Code, Name, Qty, Amount, Stamp) VALUES "
                        "(N'A1', N'Ωμέγα', 7, 12.5, '2024/03/05 14:30:15') ;"
                        "INSERT INTO Probe (Code, Name) VALUES ('B2', NULL) ;"));
-    // The session's setting travels with its first request, and only there.
+    // The session's setting travels with its first batch, and only there.
     const QStringList batches = m_endpoint->requestLog().filter(QStringLiteral("probe BATCH "));
     ASSERT_EQ(batches.size(), 1) << batches.join('\n').toStdString();
     EXPECT_TRUE(

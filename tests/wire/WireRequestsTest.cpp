@@ -117,4 +117,13 @@ TEST_F(WireRequestsTest, ReadsAheadTravelTogetherAndAFailedOneLeavesEachToItself
     EXPECT_EQ(m_connection.select(byCode.arg(QStringLiteral("B")), {}).rows.at(0).at(0).toInt(), 2);
     EXPECT_THROW(m_connection.select(QStringLiteral("SELECT Qty FROM NoSuchTable"), {}), DbError);
     EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 6);
+
+    // As a session's first request too.
+    Connection fresh(QStringLiteral("fresh"));
+    openSession(fresh);
+    const int first = m_endpoint->requestCount(QStringLiteral("probe"));
+    fresh.readAhead(reads);
+    EXPECT_EQ(fresh.select(QStringLiteral("SELECT COUNT(*) AS N FROM Probe"), {}).rows.at(0).at(0).toInt(), 1);
+    EXPECT_TRUE(fresh.select(byCode.arg(QStringLiteral("A")), {}).rows.empty());
+    EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - first, 1);
 }

@@ -128,7 +128,8 @@ void OdbcBackend::open(const QMap<QString, QString> &settings) {
     } catch (const DbError &e) {
         throw DbError(e.message() + refusalHint(e, mode), e.kind(), e.nativeCode());
     }
-    // The session's own setting travels with its first request rather than as one of its own.
+    // The session's own setting travels with its first batch rather than as a request of its own
+    // (a read returns its rows either way).
     m_setUp = QStringLiteral("SET NOCOUNT ON;\n");
 }
 
@@ -186,27 +187,19 @@ void OdbcBackend::rollback() {
         send(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
 }
 
-template <typename Run> auto OdbcBackend::request(const QString &text, Run run) {
-    auto result = run(m_setUp + text);
-    failIfDead();
-    // Kept until a request has gone through: a batch the server refused to compile ran nothing.
-    m_setUp.clear();
-    return result;
-}
-
 void OdbcBackend::send(const QString &text) {
-    request(text, [this](const QString &sql) {
-        QSqlQuery q(database());
-        q.setForwardOnly(true);
-        if (!q.exec(sql))
-            throw error(q.lastError());
-        // An error of a later statement only surfaces when its result is reached: walk them all.
-        while (q.nextResult()) {
-        }
-        if (q.lastError().isValid())
-            throw error(q.lastError());
-        return true;
-    });
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.exec(m_setUp + text))
+        throw error(q.lastError());
+    // An error of a later statement only surfaces when its result is reached: walk them all.
+    while (q.nextResult()) {
+    }
+    if (q.lastError().isValid())
+        throw error(q.lastError());
+    failIfDead();
+    // Kept until a batch has gone through: one the server refused to compile ran nothing.
+    m_setUp.clear();
 }
 
 void OdbcBackend::executeBatch(const TSqlBatch &batch) {
@@ -222,7 +215,9 @@ std::vector<ResultSet> OdbcBackend::selectTogether(const std::vector<TSqlStateme
     QString text;
     for (const TSqlStatement &q : queries)
         text += ended(q.tsql());
-    return request(text, [&](const QString &sql) { return fetchEach(sql, queries.size()); });
+    std::vector<ResultSet> results = fetchEach(text, queries.size());
+    failIfDead();
+    return results;
 }
 
 void OdbcBackend::sendWaiting() {
@@ -245,7 +240,9 @@ ResultSet OdbcBackend::select(const TSqlStatement &query) {
             m_waiting->failure = e;
         }
     }
-    return request(query.tsql(), [this](const QString &sql) { return fetchDirect(sql); });
+    ResultSet rows = fetchDirect(query.tsql());
+    failIfDead();
+    return rows;
 }
 
 namespace {

@@ -42,8 +42,7 @@ private:
     void failIfDead() const;
     // Sends text as one command and walks all of its results.
     void send(const QString &text);
-    // Runs run with text, the session's pending set-up before it; a lost link throws.
-    template <typename Run> auto request(const QString &text, Run run);
+    // What the session still has to set, sent before the next batch.
     QString m_setUp;
 
     // The transaction whose batches wait for its commit.

@@ -20,11 +20,15 @@ void Query::setParam(const QString &name, const QVariant &given) {
     m_params.append({key, value});
 }
 
+TSqlStatement Query::statement() const {
+    return TSqlStatement::withParams(m_sql.statement(), m_params);
+}
+
 void Query::open() {
     close();
     if (!m_connection)
         throw DbError(QStringLiteral("%1: no connection").arg(m_name));
-    m_result = m_connection->select(TSqlStatement::withParams(m_sql.statement(), m_params));
+    m_result = m_connection->select(statement());
     // The embedded engine works it out once per compiled statement; other drivers' rows here.
     if (m_result.namesRepeat < 0)
         m_result.namesRepeat = columnNamesRepeat(m_result.columns) ? 1 : 0;

@@ -23,6 +23,8 @@ public:
     Connection *connection() const { return m_connection; }
 
     TQueryLines &sql() { return m_sql; }
+    // The statement open() runs, its named parameters given.
+    TSqlStatement statement() const;
     // The statement's T-SQL text, its values written in.
     QString text() const { return m_sql.statement().tsql(); }
     // Binds :name; an empty text binds as '', never as NULL.
