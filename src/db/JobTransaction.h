@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/platform/StatementBatch.h"
+
 #include <QString>
 
 class Connection;
@@ -12,7 +14,7 @@ class Connection;
 class TJobTransaction {
 public:
     // Starts the transaction; a DbError while starting passes on.
-    TJobTransaction(Connection &xConnection, const QString &xHolder, QString xErrorFile);
+    TJobTransaction(Connection &xConnection, const TSqlBatch &xHolder, QString xErrorFile);
     ~TJobTransaction();
     TJobTransaction(const TJobTransaction &) = delete;
     TJobTransaction &operator=(const TJobTransaction &) = delete;
@@ -23,7 +25,7 @@ public:
 
 private:
     Connection &m_connection;
-    const QString &m_holder;
+    const TSqlBatch &m_holder;
     QString m_errorFile;
     bool m_open = true;
 };

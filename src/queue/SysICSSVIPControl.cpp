@@ -233,7 +233,7 @@ std::optional<DbError> transientMet() {
 // The queue a pass works on, for the note of a trigger left pending.
 struct TQueueTarget {
     Connection &db;
-    QString &holder;
+    TSqlBatch &holder;
     QString errorFile;
 };
 
