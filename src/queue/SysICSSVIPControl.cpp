@@ -8,7 +8,6 @@
 #include "db/DataUKRV.h"
 #include "db/RowClaim.h"
 #include "db/SqlBatch.h"
-#include "db/SqlValues.h"
 #include "db/TransientError.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPJobTable.h"

@@ -136,10 +136,11 @@ bool svrtrig_FanOut(
         return fail(QStringLiteral("No active store in POSVIPStores: the change reaches no other store"));
     const QString origin = svrtrig_Origin();
     Query &sent = gData->remLoadQuery1;
-    const bool probed = sfg_OpenLogged(sent,
-                                       {QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"),
-                                        QStringLiteral(" WHERE [SAPKey] = ") + QuotedStr(origin)},
-                                       QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
+    const bool probed =
+        sfg_OpenLogged(sent,
+                       {QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"),
+                        TSqlStatement(QStringLiteral(" WHERE [SAPKey] = ")) << TSqlValue::text(origin)},
+                       QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
     const bool alreadySent = probed && !sent.isEmpty();
     sent.close();
     if (!probed)
