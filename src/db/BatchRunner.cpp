@@ -9,10 +9,10 @@
 
 namespace {
 
-bool reportFailure(const QString &holder, const DbError &e, const QString &errorFile, bool reportInBox) {
+bool reportFailure(const TSqlBatch &holder, const DbError &e, const QString &errorFile, bool reportInBox) {
     sfg_NoteDbError(e);
     try {
-        sfg_SaveSQLErrorFile(errorFile, holder);
+        sfg_SaveSQLErrorFile(errorFile, holder.text());
     } catch (const DbError &fileError) {
         // The database's own error still goes to the operator below; the file is a copy of it.
         syss_WriteMemo(fileError.message(), lmtError, ldNone);
@@ -24,7 +24,7 @@ bool reportFailure(const QString &holder, const DbError &e, const QString &error
 
 } // namespace
 
-bool sfg_RunInTransaction(Connection &connection, QString &holder, const TSqlBatch &batch,
+bool sfg_RunInTransaction(Connection &connection, TSqlBatch &holder, TSqlBatch batch,
                           const QString &errorFile, bool reportInBox, TStartFailure startFailure,
                           QString *failure) {
     const auto fail = [&](const DbError &e) {
@@ -43,13 +43,13 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const TSqlBat
         } catch (const DbError &e) {
             if (startFailure == TStartFailure::PassOn)
                 throw;
-            holder = batch.text();
+            holder = std::move(batch);
             return fail(e);
         }
     }
-    holder = batch.text();
+    holder = std::move(batch);
     try {
-        connection.executeBatch(batch);
+        connection.executeBatch(holder);
         if (!joined)
             connection.commit();
         return true;
@@ -67,7 +67,7 @@ bool sfg_RunInTransaction(Connection &connection, QString &holder, const TSqlBat
     }
 }
 
-TCommitResult sfg_CommitTransaction(Connection &connection, const QString &holder, const QString &errorFile,
+TCommitResult sfg_CommitTransaction(Connection &connection, const TSqlBatch &holder, const QString &errorFile,
                                     bool reportPermanent) {
     try {
         connection.commit();

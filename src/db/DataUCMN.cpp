@@ -38,7 +38,7 @@ void TcData::Close_Query_Common() {
 }
 
 bool TcData::cmn_ExecSQL() {
-    const TSqlBatch batch = std::exchange(gSQL, TSqlBatch());
-    return sfg_RunInTransaction(KorvaneCommon, vcUpdSQL, batch, QStringLiteral("CMNSQLError.TXT"), false,
-                                TStartFailure::PassOn, &vcLastError);
+    return sfg_RunInTransaction(KorvaneCommon, vcUpdSQL, std::exchange(gSQL, TSqlBatch()),
+                                QStringLiteral("CMNSQLError.TXT"), false, TStartFailure::PassOn,
+                                &vcLastError);
 }

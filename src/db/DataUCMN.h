@@ -2,6 +2,7 @@
 
 #include "db/platform/Connection.h"
 #include "db/platform/Query.h"
+#include "db/platform/StatementBatch.h"
 
 // The common database: the service list, program versions, the server clock.
 class TcData {
@@ -9,7 +10,7 @@ public:
     TcData();
 
     Connection KorvaneCommon{QStringLiteral("KorvaneCommon")};
-    QString vcUpdSQL;    // text of the last batch sent by cmn_ExecSQL
+    TSqlBatch vcUpdSQL;  // the last batch sent by cmn_ExecSQL (its T-SQL text: vcUpdSQL.text())
     QString vcLastError; // the driver's message when the last cmn_ExecSQL failed, else empty
     Query vcLoadQuery1{QStringLiteral("vcLoadQuery1"), &KorvaneCommon};
     Query qryServices{QStringLiteral("qryServices"), &KorvaneCommon};

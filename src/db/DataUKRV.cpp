@@ -27,15 +27,15 @@ bool connectStore(Connection &connection, const QString &xDBConnector, const QSt
     return connection.isConnected();
 }
 
-bool runStoreBatch(Connection &connection, QString &holder, int xMemoNo, const QString &errorFile,
+bool runStoreBatch(Connection &connection, TSqlBatch &holder, int xMemoNo, const QString &errorFile,
                    QString &failure) {
     gErrorMsg.clear();
     failure.clear();
     TSqlBatch &buffer = xMemoNo == 1 ? gSQL : gSQL2;
     if (buffer.isEmpty())
         return true;
-    const TSqlBatch batch = std::exchange(buffer, TSqlBatch());
-    return sfg_RunInTransaction(connection, holder, batch, errorFile, true, TStartFailure::PassOn, &failure);
+    return sfg_RunInTransaction(connection, holder, std::exchange(buffer, TSqlBatch()), errorFile, true,
+                                TStartFailure::PassOn, &failure);
 }
 
 } // namespace

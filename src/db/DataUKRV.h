@@ -3,6 +3,7 @@
 #include "db/JobTransaction.h"
 #include "db/platform/Connection.h"
 #include "db/platform/Query.h"
+#include "db/platform/StatementBatch.h"
 
 // The branch's store database (Korvane) and the head-office database (RemoteDB) of the service
 // row being processed. Holders whose names begin with "rem" read head office.
@@ -10,8 +11,8 @@ class TgData {
 public:
     Connection Korvane{QStringLiteral("Korvane")};
     Connection RemoteDB{QStringLiteral("RemoteDB")};
-    QString vUpdSQL;   // text of the last batch sent by krv_ExecSQL
-    QString remUpdSQL; // text of the last batch sent by rem_ExecSQL
+    TSqlBatch vUpdSQL;    // the last batch sent by krv_ExecSQL (its T-SQL text: vUpdSQL.text())
+    TSqlBatch remUpdSQL;  // the last batch sent by rem_ExecSQL
     QString batchFailure; // the driver's message when the last batch of either runner failed
 
     Query vLoadQuery1{QStringLiteral("vLoadQuery1"), &Korvane};

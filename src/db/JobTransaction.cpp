@@ -4,7 +4,7 @@
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
 
-TJobTransaction::TJobTransaction(Connection &xConnection, const QString &xHolder, QString xErrorFile,
+TJobTransaction::TJobTransaction(Connection &xConnection, const TSqlBatch &xHolder, QString xErrorFile,
                                  BatchSending xSending)
     : m_connection(xConnection), m_holder(xHolder), m_errorFile(std::move(xErrorFile)) {
     m_connection.startTransaction(xSending);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
-
 #include "db/platform/Backend.h"
+#include "db/platform/StatementBatch.h"
+
+#include <QString>
 
 class Connection;
 
@@ -15,7 +16,7 @@ class TJobTransaction {
 public:
     // Starts the transaction; a DbError while starting passes on. xSending: how its batches reach
     // the server.
-    TJobTransaction(Connection &xConnection, const QString &xHolder, QString xErrorFile,
+    TJobTransaction(Connection &xConnection, const TSqlBatch &xHolder, QString xErrorFile,
                     BatchSending xSending = BatchSending::WithCommit);
     ~TJobTransaction();
     TJobTransaction(const TJobTransaction &) = delete;
@@ -31,7 +32,7 @@ public:
 
 private:
     Connection &m_connection;
-    const QString &m_holder;
+    const TSqlBatch &m_holder;
     QString m_errorFile;
     bool m_open = true;
     bool m_unattributed = false;

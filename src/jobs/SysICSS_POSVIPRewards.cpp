@@ -2,7 +2,6 @@
 
 #include "base/SysServerUtils.h"
 #include "db/SqlBatch.h"
-#include "db/SqlValues.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipJobSteps.h"
 #include "jobs/VipTableCopy.h"
@@ -52,10 +51,10 @@ const TCopyTable &categories() {
 }
 
 // The key of the trigger's scheme, as the three lines that follow a read.
-QStringList schemeWhere() {
-    return {QStringLiteral(" WHERE [CO] = ") + QuotedStr(sysb_CO),
-            QStringLiteral(" AND [Branch] = ") + QuotedStr(sysb_Branch),
-            QStringLiteral(" AND [VIPRewardCode] = ") + QuotedStr(sysb_StockCode)};
+TQueryLines schemeWhere() {
+    return {vip_Condition({{QStringLiteral(" WHERE [CO] = "), sysb_CO}}),
+            vip_Condition({{QStringLiteral(" AND [Branch] = "), sysb_Branch}}),
+            vip_Condition({{QStringLiteral(" AND [VIPRewardCode] = "), sysb_StockCode}})};
 }
 
 // Reads a part of the scheme that must hold rows; an empty one fails with xNotFound + the code.
@@ -78,7 +77,7 @@ bool posvipr_GetSourceData() {
 }
 
 bool posvipr_Delete_OldData() {
-    const QString where = schemeWhere().join(QString());
+    const TSqlStatement where = schemeWhere().joined(u"");
     sfg_ClearSQL();
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPRewardHdr") + where);
     sfg_AddSQL(QStringLiteral("DELETE FROM POSVIPRewardDet") + where);

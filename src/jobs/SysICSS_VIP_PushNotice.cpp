@@ -4,12 +4,13 @@
 #include "db/DataUKRV.h"
 #include "db/QueryOpen.h"
 #include "db/SqlBatch.h"
-#include "db/SqlValues.h"
 #include "jobs/VipHeldRow.h"
 #include "jobs/VipJobMessage.h"
 #include "jobs/VipStatements.h"
 #include "jobs/VipTableCopy.h"
 #include "queue/SysTrigRecords.h"
+
+#include <utility>
 
 namespace {
 
@@ -62,12 +63,10 @@ TQueryLines pendingLines() {
 // the table gives a request no key of its own.
 TSqlStatement sameRequest(const Query &xRow) {
     TSqlStatement condition(QStringLiteral("("));
+    bool first = true;
     for (const QString &column : vip_ColumnNames(kRequests.columnList)) {
         const Field field = xRow.fieldByName(column);
-        if (condition.text().size() > 1)
-            condition += u" AND ";
-        condition += u"[";
-        condition += column;
+        condition.append({std::exchange(first, false) ? u"[" : u" AND [", column});
         if (field.isNull())
             condition += u"] IS NULL";
         else

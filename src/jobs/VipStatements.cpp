@@ -5,10 +5,11 @@
 #include "db/platform/FloatText.h"
 #include "db/platform/Query.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -61,9 +62,7 @@ void appendAssignments(TSqlStatement &out, const QStringList &xColumns, const TV
                        TReadValues &xRead) {
     bool first = true;
     for (const QString &column : xColumns) {
-        out += std::exchange(first, false) ? u"[" : u",[";
-        out += column;
-        out += u"] = ";
+        out.append({std::exchange(first, false) ? u"[" : u",[", column, u"] = "});
         out << xRead.add(column, xValueOf(column));
     }
 }
@@ -71,10 +70,11 @@ void appendAssignments(TSqlStatement &out, const QStringList &xColumns, const TV
 // xColumnList + " ) VALUES ( " + the value of every column of the list, separated by "," + ")".
 void appendInsertTail(TSqlStatement &out, const QString &xColumnList, const TVipValueOf &xValueOf,
                       TReadValues *xRead) {
-    out += xColumnList;
-    out += u" ) VALUES ( ";
+    const QStringList columns = vip_ColumnNames(xColumnList);
+    out.reserve(xColumnList.size() + 2 * columns.size() + 16, static_cast<size_t>(columns.size()));
+    out.append({xColumnList, u" ) VALUES ( "});
     bool first = true;
-    for (const QString &column : vip_ColumnNames(xColumnList)) {
+    for (const QString &column : columns) {
         if (!std::exchange(first, false))
             out += u",";
         const TSqlValue *read = xRead ? xRead->find(column) : nullptr;
@@ -86,20 +86,14 @@ void appendInsertTail(TSqlStatement &out, const QString &xColumnList, const TVip
 // vip_ExistsProbe's text, appended to out.
 void appendExistsProbe(TSqlStatement &out, const QString &xIdColumn, const QString &xTable,
                        const TSqlStatement &xCondition) {
-    out += u"SELECT ";
-    out += xIdColumn;
-    out += u" FROM ";
-    out += xTable;
-    out += u" WITH (NOLOCK)";
+    out.append({u"SELECT ", xIdColumn, u" FROM ", xTable, u" WITH (NOLOCK)"});
     out += xCondition;
 }
 
 // "INSERT INTO " + xTable + " ( " + the insert's tail, appended to out.
 void appendInsert(TSqlStatement &out, const QString &xTable, const QString &xColumnList,
                   const TVipValueOf &xValueOf, TReadValues *xRead) {
-    out += u"INSERT INTO ";
-    out += xTable;
-    out += u" ( ";
+    out.append({u"INSERT INTO ", xTable, u" ( "});
     appendInsertTail(out, xColumnList, xValueOf, xRead);
 }
 
@@ -118,9 +112,13 @@ TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
         if (fixed != xFixed.cend())
             return TSqlValue::text(*fixed);
         const Field field = xRow.fieldByName(xColumn);
-        if (xKinds.integers.contains(xColumn))
+        // Compared whole, not through QStringList::contains, which compares names of any length.
+        const auto listed = [&xColumn](const QStringList &xList) {
+            return std::find(xList.begin(), xList.end(), xColumn) != xList.end();
+        };
+        if (listed(xKinds.integers))
             return TSqlValue::text(QString::number(field.asInteger()));
-        if (xKinds.decimals.contains(xColumn))
+        if (listed(xKinds.decimals))
             return TSqlValue::text(decimalText(field, xColumn));
         return TSqlValue::text(field.asString());
     };
@@ -131,11 +129,20 @@ TVipValueOf vip_FixedValues(const QMap<QString, QString> &xValues) {
 }
 
 QStringList vip_ColumnNames(const QString &xColumnList) {
-    // The lists are the jobs' constants, read for every row written: each is parsed once.
-    thread_local QHash<QString, QStringList> parsed;
-    const auto found = parsed.constFind(xColumnList);
-    if (found != parsed.cend())
-        return *found;
+    // The lists are the jobs' constants, read for every row written: each is parsed once. They
+    // differ in their length and their ends, so those alone are hashed, not their hundreds of
+    // characters.
+    struct ListHash {
+        size_t operator()(const QString &xList) const noexcept {
+            const QStringView list(xList);
+            const qsizetype part = std::min<qsizetype>(list.size(), 24);
+            return qHash(list.first(part)) ^ (qHash(list.last(part)) * 31) ^ size_t(list.size());
+        }
+    };
+    thread_local std::unordered_map<QString, QStringList, ListHash> parsed;
+    const auto found = parsed.find(xColumnList);
+    if (found != parsed.end())
+        return found->second;
     static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]+)\\]"));
     QStringList names;
     for (const QRegularExpressionMatch &m : bracketed.globalMatch(xColumnList))
@@ -143,7 +150,7 @@ QStringList vip_ColumnNames(const QString &xColumnList) {
     // Bounded, in case a caller builds its lists afresh for every row.
     if (parsed.size() >= 256)
         parsed.clear();
-    parsed.insert(xColumnList, names);
+    parsed.emplace(xColumnList, names);
     return names;
 }
 
@@ -167,9 +174,7 @@ TSqlStatement vip_Condition(std::initializer_list<std::pair<QString, QString>> x
 TSqlStatement vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf) {
     TSqlStatement condition;
     for (const QString &column : xColumns) {
-        condition += condition.isEmpty() ? u" WHERE [" : u" AND [";
-        condition += column;
-        condition += u"] = ";
+        condition.append({condition.isEmpty() ? u" WHERE [" : u" AND [", column, u"] = "});
         condition << xValueOf(column);
     }
     return condition;
@@ -196,11 +201,11 @@ TSqlStatement vip_ExistsProbe(const QString &xIdColumn, const QString &xTable,
 }
 
 TSqlStatement vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
-    TSqlStatement upsert(QStringLiteral("IF EXISTS ( "));
+    TSqlStatement upsert;
+    upsert.reserve(2048, static_cast<size_t>(2 * xShape.updateColumns.size() + 8));
+    upsert += u"IF EXISTS ( ";
     appendExistsProbe(upsert, xShape.idColumn, xShape.table, xShape.probeCondition);
-    upsert += u" ) UPDATE ";
-    upsert += xShape.table;
-    upsert += u" SET ";
+    upsert.append({u" ) UPDATE ", xShape.table, u" SET "});
     // The update and the insert write the same values: each is read once.
     TReadValues read;
     read.reserve(xShape.updateColumns.size());

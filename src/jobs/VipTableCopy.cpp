@@ -28,8 +28,9 @@ QMap<QString, QString> ownValues(TCopyOwnValues xOwn) {
 
 } // namespace
 
-bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere) {
-    return sfg_OpenLogged(gData->*xTable.query, xTable.read + xWhere, xTable.readError, sysb_ReturnMsg);
+bool vtc_ReadTable(const TCopyTable &xTable, const TQueryLines &xWhere) {
+    return sfg_OpenLogged(gData->*xTable.query, TQueryLines(xTable.read) + xWhere, xTable.readError,
+                          sysb_ReturnMsg);
 }
 
 TVipValueOf vtc_RowValues(const TCopyTable &xTable, const QMap<QString, QString> &xOwn) {

@@ -54,7 +54,7 @@ struct TCopySteps {
 // Opens the table's read statement, followed by the lines of xWhere, on its head-office holder
 // (sfg_OpenLogged). On a database error: readError + CR + the database's message in the log and
 // in sysb_ReturnMsg, the holder closed, false.
-bool vtc_ReadTable(const TCopyTable &xTable, const QStringList &xWhere = {});
+bool vtc_ReadTable(const TCopyTable &xTable, const TQueryLines &xWhere = {});
 
 // The values of the holder's current row as the copy writes them: a value named in xOwn replaces
 // the row's, every value is cut as the table says, then quoted.

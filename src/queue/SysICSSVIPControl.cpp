@@ -8,7 +8,6 @@
 #include "db/DataUKRV.h"
 #include "db/RowClaim.h"
 #include "db/SqlBatch.h"
-#include "db/SqlValues.h"
 #include "db/TransientError.h"
 #include "db/platform/DbError.h"
 #include "queue/SysICSSVIPJobTable.h"
@@ -233,7 +232,7 @@ std::optional<DbError> transientMet() {
 // The queue a pass works on, for the note of a trigger left pending.
 struct TQueueTarget {
     Connection &db;
-    QString &holder;
+    TSqlBatch &holder;
     QString errorFile;
 };
 

@@ -139,7 +139,7 @@ bool svrtrig_FanOut(
         return fail(QStringLiteral("No active store in POSVIPStores: the change reaches no other store"));
     const QString origin = svrtrig_Origin();
     const TQueryLines earlierRun{QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"),
-                                 QStringLiteral(" WHERE [SAPKey] = ") + QuotedStr(origin)};
+                                 TSqlStatement(QStringLiteral(" WHERE [SAPKey] = ")) << TSqlValue::text(origin)};
     if (gData->RemoteDB.batchesWaitForCommit()) {
         // The batches travel with head office's commit, a request away: the server looks for an
         // earlier run's triggers itself, in that request.

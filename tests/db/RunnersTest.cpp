@@ -78,12 +78,12 @@ TEST_P(RunnersTest, UnwritableErrorFileIsLoggedAndTheDatabaseErrorStillReported)
 }
 
 TEST_P(RunnersTest, EmptyBatchSendsNothing) {
-    gData->vUpdSQL = QStringLiteral("previous");
-    gData->remUpdSQL = QStringLiteral("previous");
+    gData->vUpdSQL = TSqlStatement(QStringLiteral("previous"));
+    gData->remUpdSQL = TSqlStatement(QStringLiteral("previous"));
     EXPECT_TRUE(gData->krv_ExecSQL(1));
     EXPECT_TRUE(gData->rem_ExecSQL(1));
-    EXPECT_EQ(gData->vUpdSQL, QStringLiteral("previous"));
-    EXPECT_EQ(gData->remUpdSQL, QStringLiteral("previous"));
+    EXPECT_EQ(gData->vUpdSQL.text(), QStringLiteral("previous"));
+    EXPECT_EQ(gData->remUpdSQL.text(), QStringLiteral("previous"));
     EXPECT_TRUE(host.messages.empty());
 }
 

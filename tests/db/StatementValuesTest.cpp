@@ -103,8 +103,9 @@ TEST_P(StatementValuesTest, HostileTextsArriveAsTheyWereGiven) {
                         << TSqlValue::text(texts[i].text)};
         q.open();
         ASSERT_EQ(q.recordCount(), 1);
-        if (GetParam() == EstateBackend::Embedded || texts[i].readBackOverTheWire)
+        if (GetParam() == EstateBackend::Embedded || texts[i].readBackOverTheWire) {
             EXPECT_EQ(q.fieldByName(QStringLiteral("BRName")).asString(), texts[i].stored);
+        }
     }
 }
 

@@ -132,8 +132,8 @@ TEST_F(TsqlDialectTest, ValuesMeanWhatTheirLiteralsMeanWhenStatementsRepeat) {
     EXPECT_EQ(named.columns[1], QStringLiteral("'fixed'"));
 }
 
-// A query of a known shape is read by the statement cache, one with parameters by the Qt driver:
-// both must give the same columns, the same decimal columns and values of the same types.
+// A query with its value written in the text and the same query with the value bound as a
+// parameter must give the same columns, the same decimal columns and values of the same types.
 TEST_F(TsqlDialectTest, CachedAndUncachedQueriesReadRowsAlike) {
     conn().executeBatch(
         QStringLiteral("INSERT INTO SysTax ( [SeqNo], [TaxCode], [TaxRate] ) VALUES ( 1, 'VAT', 15.5) ;\n"

@@ -97,7 +97,7 @@ TEST_F(DocumentDownloadTest, DocumentIsStoredUnderTheStoreWhereItAroseInsertedOr
 
         EXPECT_EQ(status(id), QStringLiteral("9"));
         EXPECT_EQ(message(id), QString());
-        EXPECT_EQ(gData->vUpdSQL, kWriteBatch);
+        EXPECT_EQ(gData->vUpdSQL.text(), kWriteBatch);
         EXPECT_EQ(rowsOf(store, QStringLiteral("POSVIPDocs")).size(), c.docs);
         const QString origin = QStringLiteral("WHERE CO = '05' AND SourceBranch = '009'");
         const QList<QVariantMap> docs = rowsOf(store, QStringLiteral("POSVIPDocs"), origin);

@@ -94,7 +94,7 @@ TEST_F(DocumentUploadTest, DocumentIsInsertedAtHeadOfficeOrUpdatedInPlaceByItsFi
         EXPECT_EQ(status(id), QStringLiteral("9"));
         EXPECT_EQ(message(id), QStringLiteral("Processed Successfully."));
         // With no store list the fan-out batch is empty, so the last head-office batch is the write.
-        EXPECT_EQ(gData->remUpdSQL, kWriteBatch);
+        EXPECT_EQ(gData->remUpdSQL.text(), kWriteBatch);
         const QList<QVariantMap> docs = rowsOf(hq, QStringLiteral("GSMVIPDocs"),
                                                QStringLiteral("WHERE SourceBranch = '003' AND TxTp = 'INV'"));
         ASSERT_EQ(docs.size(), 1);
@@ -248,7 +248,7 @@ TEST_F(DocumentUploadTest, DownloadTriggersGoToEveryOtherActiveStoreWithTheDocum
     }
     // The statement of one trigger, as the last batch of the last case sent it.
     EXPECT_EQ(
-        gData->remUpdSQL.section(QLatin1Char('\n'), 1, 1),
+        gData->remUpdSQL.text().section(QLatin1Char('\n'), 1, 1),
         QStringLiteral("INSERT INTO SVRTrig ( [Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], "
                        "[Description1], [PriceCode],  [Account], [SubAccount], [DocNo], [Text1], [Text2], "
                        "[Text3], [CreateDate], [CreateTime],  [CreateUser], [CreateMacID], [ProcessDate], "

@@ -107,7 +107,7 @@ TEST_F(FullMemberDownloadTest, EveryMemberComesDownUpdatingWhatTheBranchHasAndIn
     EXPECT_EQ(message(id), QString());
     // Each member is its own batch; 4711 was the last (the closing run of the empty batch
     // sends nothing).
-    EXPECT_EQ(gData->vUpdSQL, kMemberBatch);
+    EXPECT_EQ(gData->vUpdSQL.text(), kMemberBatch);
     const QList<QVariantMap> members = rowsOf(store, QStringLiteral("POSVIPMembers"));
     ASSERT_EQ(members.size(), 2);
     EXPECT_EQ(members[0].value("RecID"), recIDBefore);

@@ -108,7 +108,7 @@ TEST_F(FullMemberUploadTest, EveryMemberGoesUpUpdatingWhatHeadOfficeHasAndInsert
     EXPECT_EQ(status(id), QStringLiteral("9"));
     EXPECT_EQ(message(id), QStringLiteral("Processed Successfully."));
     // Each member is its own batch; 4711 was the last.
-    EXPECT_EQ(gData->remUpdSQL, kMemberBatch);
+    EXPECT_EQ(gData->remUpdSQL.text(), kMemberBatch);
     const QList<QVariantMap> members = rowsOf(hq, QStringLiteral("GSMVIPMembers"));
     ASSERT_EQ(members.size(), 2);
     EXPECT_EQ(members[0].value("RecID"), recIDBefore);
@@ -150,9 +150,10 @@ TEST_F(FullMemberUploadTest, AMemberHeadOfficeRefusesIsCountedNamedAndTheOthersS
     EXPECT_EQ(status(id), QStringLiteral("2"));
     EXPECT_EQ(message(id), QStringLiteral("[VIPBUM] - Failed to add data: 1 of 3 members refused"));
     // The log names the member: the error file keeps only the last one refused.
-    EXPECT_EQ(log().count(entry(lmtInformation, ldNone,
-                                QStringLiteral("[VIPBUM] - Member 2 refused by head office: member refused"))),
-              1);
+    EXPECT_EQ(
+        log().count(entry(lmtInformation, ldNone,
+                          QStringLiteral("[VIPBUM] - Member 2 refused by head office: member refused"))),
+        1);
     // Member 2's whole batch was rolled back, its member row and categories with it.
     for (const char *table : {"GSMVIPMembers", "GSMVIPMemCats", "GSMVIPMemCards", "GSMVIPDocs", "GSMVIPTxan"})
         EXPECT_EQ(column(rowsOf(hq, QLatin1String(table)), "VIPNo"), QStringLiteral("1|3")) << table;

@@ -1,5 +1,5 @@
-#include "jobs/ItemRedeemEstate.h"
 #include "db/SqlBatch.h"
+#include "jobs/ItemRedeemEstate.h"
 #include "jobs/VipColumns.h"
 
 #include <functional>
@@ -160,7 +160,7 @@ TEST_F(ItemRedeemUploadTest, HeaderLinesTransactionAndSummaryArriveInOneBatch) {
                                      QStringLiteral("Processing VIP Item Redeem Transaction to Global: "
                                                     "[VIPVRI] - 4711"))));
     // With no store list the fan-out batch is empty, so the last head-office batch is the write.
-    const QStringList batch = gData->remUpdSQL.split(QStringLiteral(" ;\n"));
+    const QStringList batch = gData->remUpdSQL.text().split(QStringLiteral(" ;\n"));
     ASSERT_EQ(batch.size(), 6);
     EXPECT_EQ(batch[0], kHeaderInsert);
     for (int i = 1; i <= 3; ++i)

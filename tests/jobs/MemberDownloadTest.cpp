@@ -135,7 +135,7 @@ TEST_F(MemberDownloadTest, MemberIsInsertedOrOverwrittenWithHeadOfficesCompanyAn
 
         EXPECT_EQ(status(id), QStringLiteral("9"));
         EXPECT_EQ(message(id), QString());
-        EXPECT_EQ(gData->vUpdSQL, kWriteBatch);
+        EXPECT_EQ(gData->vUpdSQL.text(), kWriteBatch);
         const QList<QVariantMap> members = rowsOf(store, QStringLiteral("POSVIPMembers"));
         ASSERT_EQ(members.size(), 1);
         EXPECT_EQ(members[0].value("VIPNo").toInt(), 4711);
@@ -354,7 +354,8 @@ TEST_F(MemberDownloadTest, AFailedDeleteFailsTheJobAndLeavesTheBranchAsItWas) {
     EXPECT_EQ(column(rowsOf(store, QStringLiteral("POSVIPMemCats")), "VIPCatCode"), QStringLiteral("SILVER"));
     EXPECT_TRUE(rowsOf(store, QStringLiteral("POSVIPMembers")).isEmpty());
     EXPECT_EQ(status(id), QStringLiteral("2"));
-    EXPECT_EQ(message(id), QStringLiteral("VIP Member Download FAILED: [VIPVMX] - Failed to delete old data"));
+    EXPECT_EQ(message(id),
+              QStringLiteral("VIP Member Download FAILED: [VIPVMX] - Failed to delete old data"));
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(MemberUploadTest, MemberIsInsertedWithTheBranchKeysOrUpdatedInPlace) {
             EXPECT_EQ(members[0].value("RecID"), recIDBefore);
         }
         // With no store list the fan-out batch is empty, so the last head-office batch is the write.
-        EXPECT_EQ(gData->remUpdSQL, kWriteBatch);
+        EXPECT_EQ(gData->remUpdSQL.text(), kWriteBatch);
         EXPECT_TRUE(hqTriggers().isEmpty());
         EXPECT_EQ(
             log().mid(3, 2),

@@ -60,8 +60,8 @@ TEST_F(PointsRedeemDownloadTest, RedemptionIsInsertedOrOverwrittenInTheBranch) {
             EXPECT_EQ(status(id), QStringLiteral("9"));
             EXPECT_EQ(message(id), QString()); // the job set "9" itself
         }
-        EXPECT_EQ(gData->vUpdSQL, upsertText(QStringLiteral("POSVIPTxan"), QStringLiteral("[RecID]"),
-                                             QStringLiteral("05"), QStringLiteral("009")));
+        EXPECT_EQ(gData->vUpdSQL.text(), upsertText(QStringLiteral("POSVIPTxan"), QStringLiteral("[RecID]"),
+                                                    QStringLiteral("05"), QStringLiteral("009")));
         const QList<QVariantMap> rows = branchTxan();
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(txanValues(rows[0]), kHQValues);

@@ -68,8 +68,8 @@ TEST_F(PointsRedeemUploadTest, RedemptionIsInsertedOrOverwrittenAtHeadOfficeByMe
 
         EXPECT_EQ(status(id), QStringLiteral("9"));
         EXPECT_EQ(message(id), QStringLiteral("Processed Successfully."));
-        EXPECT_EQ(gData->remUpdSQL, upsertText(QStringLiteral("GSMVIPTxan"), QStringLiteral("RECID"),
-                                               QStringLiteral("01"), QStringLiteral("003")));
+        EXPECT_EQ(gData->remUpdSQL.text(), upsertText(QStringLiteral("GSMVIPTxan"), QStringLiteral("RECID"),
+                                                      QStringLiteral("01"), QStringLiteral("003")));
         const QList<QVariantMap> rows =
             rowsOf(hq, QStringLiteral("GSMVIPTxan"), QStringLiteral("WHERE TxTp = 'POSVRR'"));
         ASSERT_EQ(rows.size(), 1);
@@ -120,7 +120,7 @@ TEST_F(PointsRedeemUploadTest, LeadingZerosOfTheTriggersMemberNumberStayInTheKey
     const int first = addBranchTrigger(QStringLiteral("004711"));
     sicssVIP_LOCAL_Triggers();
     // No store list: the fan-out batch is empty, so the last head-office batch is the write.
-    EXPECT_EQ(gData->remUpdSQL,
+    EXPECT_EQ(gData->remUpdSQL.text(),
               upsertText(QStringLiteral("GSMVIPTxan"), QStringLiteral("RECID"), QStringLiteral("01"),
                          QStringLiteral("003"), QStringLiteral("004711")));
     addStore(store, QStringLiteral("01"), QStringLiteral("001"), QStringLiteral("A"));

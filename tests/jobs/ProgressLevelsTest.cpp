@@ -51,7 +51,7 @@ TEST_F(ProgressLevelsTest, BothTablesAreCopiedInCodeOrderCutAndStampedByThisServ
     EXPECT_EQ(subLevels(), (TRows{QStringList{"01", "BRONZE-LEV", "B1", "Bronze one", "1"} + ourStamp,
                                   QStringList{"01", "GOLD", "G2", "Gold two", "2"} + ourStamp}));
 
-    const QStringList batch = gData->vUpdSQL.split(QLatin1Char('\n'));
+    const QStringList batch = gData->vUpdSQL.text().split(QLatin1Char('\n'));
     ASSERT_EQ(batch.size(), 5);
     EXPECT_EQ(batch[0],
               QStringLiteral("INSERT INTO POSVIPProgress ([CO], [Code], [Description], [Level], "

@@ -79,13 +79,13 @@ TEST_F(PushNoticeTest, ThePendingRequestIsCopiedCutToItsWidthsAndMarkedInTheBran
         EXPECT_EQ(copied[0].value(QLatin1String(name)).toString(), QString(width, QLatin1Char(name[0])))
             << name;
     EXPECT_EQ(column(branchRequests(), "Status"), QStringLiteral("9|0|9"));
-    EXPECT_TRUE(gData->remUpdSQL.startsWith(
+    EXPECT_TRUE(gData->remUpdSQL.text().startsWith(
         QStringLiteral("INSERT INTO POSVIPDeviceTriggers ( [CO], [Branch], [Action], [Action_Type], [VIPNo], "
                        "[Title], [Description], [Param1],[Param2], [Param3], [Param4], [Param5], [Status], "
                        "[Req_Date], [Req_Time], [Req_User],[Req_MacID], [Res_Code], [Res_Msg], [Res_Date], "
                        "[Res_Time], [Res_User], [Res_MacID] ) VALUES ( '01','BBBBBBBBBB','AAAAAAAAAA','") +
         QString(50, QLatin1Char('A')) + QStringLiteral("','4711','Joe''s offer','DDDD")))
-        << gData->remUpdSQL.toStdString();
+        << gData->remUpdSQL.text().toStdString();
     EXPECT_EQ(log().mid(3, 6),
               (QStringList{
                   entry(lmtInformation, ldOut, QStringLiteral("Processing VIP Push Notice: [VIPPUS] - 4711")),

@@ -133,7 +133,7 @@ TEST_P(ReferenceCopyTest, EveryHeadOfficeRowReplacesEveryBranchRowUnderTheTrigge
     EXPECT_EQ(message(id), QStringLiteral("Processed Successfully"));
     // The other company's branch row is gone too; quotes and decimals arrive as head office has them.
     EXPECT_EQ(branch(), underCompany01(c.hqRows));
-    const QStringList batch = gData->vUpdSQL.split(QLatin1Char('\n'));
+    const QStringList batch = gData->vUpdSQL.text().split(QLatin1Char('\n'));
     ASSERT_EQ(batch.size(), c.hqRows.size());
     EXPECT_EQ(batch.first(), c.firstInsert + QStringLiteral(" ;"));
     EXPECT_EQ(sysb_ReturnMsg, QString());

@@ -37,7 +37,7 @@ TEST_F(StoreListTest, EveryStoreOfEveryCompanyIsCopiedUnderItsOwnCompany) {
     EXPECT_EQ(status(id), QStringLiteral("9"));
     EXPECT_EQ(message(id), QStringLiteral("Processed Successfully"));
     EXPECT_EQ(stores(), kHQStores); // the inactive store as it is, the quote intact
-    EXPECT_EQ(gData->vUpdSQL.split(QLatin1Char('\n')).first(),
+    EXPECT_EQ(gData->vUpdSQL.text().split(QLatin1Char('\n')).first(),
               QStringLiteral("INSERT INTO POSVIPStores ( [CO], [COName], [Branch], [BRName], [Status]    ) "
                              "VALUES ( '01','Korvane Retail','001','Main street','A') ;"));
     EXPECT_EQ(fanOutStores(), (QStringList{"01/001", "01/003"}));

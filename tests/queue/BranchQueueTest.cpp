@@ -82,7 +82,7 @@ TEST_F(BranchQueueTest, RowsAreTakenInRecordOrderAndLogged) {
                                                      "   AND [Status] = '0'\n"
                                                      "   AND [TxTp] LIKE '%VIP%'\n"
                                                      " ORDER BY [RecID]"));
-    EXPECT_EQ(gData->vUpdSQL,
+    EXPECT_EQ(gData->vUpdSQL.text(),
               QStringLiteral("UPDATE SVRTrig SET  [Status] = '5', [ReturnMsg] = 'Transaction Type NOT "
                              "catered for in Service', [APIRequest] = '', [APIResponse] = '', "
                              "[ProcessDate] = '2024/03/01', [ProcessTime] = '10:15:00', "
@@ -228,8 +228,8 @@ TEST_F(BranchQueueTest, AFailedStatusUpdateLeavesTheRowPending) {
     EXPECT_EQ(host.messages[1].kind, MessageKind::Error);
     EXPECT_TRUE(host.messages[1].text.startsWith(QStringLiteral("SQL Error\r")));
     EXPECT_TRUE(host.messages[1].text.contains(QStringLiteral("updates refused")));
-    EXPECT_EQ(readProgramFile(QStringLiteral("SQL/SQLError-SVRTrig.TXT")), gData->vUpdSQL);
-    EXPECT_TRUE(gData->vUpdSQL.endsWith(QStringLiteral(" WHERE [RecID] = '%1'").arg(second)));
+    EXPECT_EQ(readProgramFile(QStringLiteral("SQL/SQLError-SVRTrig.TXT")), gData->vUpdSQL.text());
+    EXPECT_TRUE(gData->vUpdSQL.text().endsWith(QStringLiteral(" WHERE [RecID] = '%1'").arg(second)));
     EXPECT_TRUE(log().last() == entry(lmtInformation, ldOut, QStringLiteral("2 Records Processed...")));
 }
 

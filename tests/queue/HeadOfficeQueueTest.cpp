@@ -118,7 +118,7 @@ TEST_F(HeadOfficeQueueTest, OneRowIsLoggedAndWrittenBackWithTheServiceStamp) {
                              "   AND ( [TxTp] LIKE '%VIP%'\n"
                              "    OR [TxTp] LIKE '%GSMV%')\n"
                              " ORDER BY [RecID] "));
-    EXPECT_EQ(gData->remUpdSQL,
+    EXPECT_EQ(gData->remUpdSQL.text(),
               QStringLiteral(
                   "UPDATE SVRTrig SET  [Status] = '9', [SAPRetnCode] = '1.0.0.7', [ReturnMsg] = 'Processed "
                   "Successfully', [APIRequest] = 'req''1', [APIResponse] = 'resp', [ProcessDate] = "

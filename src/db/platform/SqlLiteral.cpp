@@ -30,13 +30,11 @@ bool pairedAt(QStringView text, qsizetype i) {
     return true;
 }
 
-} // namespace
+qsizetype literalSize(QStringView text, LiteralScan scan) {
+    return (scan.ascii ? 0 : 1) + text.size() + scan.quotes + 2;
+}
 
-void appendTextLiteral(QString &out, QStringView text) {
-    const LiteralScan scan = scanLiteral(text);
-    const qsizetype start = out.size();
-    out.resize(start + (scan.ascii ? 0 : 1) + text.size() + scan.quotes + 2);
-    QChar *p = out.data() + start;
+QChar *writeLiteral(QChar *p, QStringView text, LiteralScan scan) {
     if (!scan.ascii)
         *p++ = QLatin1Char('N');
     *p++ = QLatin1Char('\'');
@@ -50,7 +48,25 @@ void appendTextLiteral(QString &out, QStringView text) {
                 *p++ = c;
         }
     }
-    *p = QLatin1Char('\'');
+    *p++ = QLatin1Char('\'');
+    return p;
+}
+
+} // namespace
+
+void appendTextLiteral(QString &out, QStringView text) {
+    const LiteralScan scan = scanLiteral(text);
+    const qsizetype start = out.size();
+    out.resize(start + literalSize(text, scan));
+    writeLiteral(out.data() + start, text, scan);
+}
+
+qsizetype textLiteralSize(QStringView text) {
+    return literalSize(text, scanLiteral(text));
+}
+
+QChar *writeTextLiteral(QChar *out, QStringView text) {
+    return writeLiteral(out, text, scanLiteral(text));
 }
 
 QString sqlTextLiteral(QStringView text) {

@@ -11,3 +11,7 @@
 QString sqlTextLiteral(QStringView text);
 // The same literal, appended to out.
 void appendTextLiteral(QString &out, QStringView text);
+// The number of characters of the literal.
+qsizetype textLiteralSize(QStringView text);
+// Writes the literal at out, which has room for textLiteralSize(text) characters; returns its end.
+QChar *writeTextLiteral(QChar *out, QStringView text);

@@ -1,15 +1,16 @@
 #include "db/platform/SqlStatement.h"
 
-#include "base/TextCut.h"
+#include "base/TextParts.h"
 #include "db/platform/DbError.h"
 #include "db/platform/FloatText.h"
 #include "db/platform/SqlLiteral.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 TSqlValue TSqlValue::text(const QString &value) {
-    return {Kind::Text, sfg_WholeCharacters(value), 0};
+    return {Kind::Text, value, 0};
 }
 
 TSqlValue TSqlValue::integer(qint64 value) {
@@ -55,21 +56,45 @@ TSqlValue TSqlValue::fromVariant(const QVariant &value) {
     }
 }
 
-void TSqlValue::appendLiteral(QString &out) const {
+qsizetype TSqlValue::literalSize() const {
     switch (m_kind) {
     case Kind::Text:
-        appendTextLiteral(out, m_text);
-        break;
-    case Kind::Integer:
-        out += QString::number(m_integer);
-        break;
-    case Kind::Decimal:
-        out += m_text;
-        break;
-    case Kind::Null:
-        out += QLatin1String("NULL");
-        break;
+        return textLiteralSize(m_text);
+    case Kind::Integer: {
+        char digits[20];
+        return std::to_chars(digits, digits + sizeof digits, m_integer).ptr - digits;
     }
+    case Kind::Decimal:
+        return m_text.size();
+    case Kind::Null:
+        return 4;
+    }
+    return 0;
+}
+
+QChar *TSqlValue::writeLiteral(QChar *out) const {
+    switch (m_kind) {
+    case Kind::Text:
+        return writeTextLiteral(out, m_text);
+    case Kind::Integer: {
+        char digits[20];
+        const char *end = std::to_chars(digits, digits + sizeof digits, m_integer).ptr;
+        return std::copy(static_cast<const char *>(digits), end, out);
+    }
+    case Kind::Decimal:
+        return std::copy(m_text.begin(), m_text.end(), out);
+    case Kind::Null:
+        for (char c : {'N', 'U', 'L', 'L'})
+            *out++ = QLatin1Char(c);
+        return out;
+    }
+    return out;
+}
+
+void TSqlValue::appendLiteral(QString &out) const {
+    const qsizetype start = out.size();
+    out.resize(start + literalSize());
+    writeLiteral(out.data() + start);
 }
 
 TSqlStatement &TSqlStatement::operator+=(const TSqlStatement &other) {
@@ -88,22 +113,40 @@ TSqlStatement &TSqlStatement::operator<<(TSqlValue value) {
     return *this;
 }
 
-void TSqlStatement::appendTsql(QString &out) const {
+TSqlStatement &TSqlStatement::append(std::initializer_list<QStringView> parts) {
+    appendParts(m_text, parts);
+    return *this;
+}
+
+void TSqlStatement::reserve(qsizetype characters, size_t values) {
+    m_text.reserve(m_text.size() + characters);
+    m_at.reserve(m_at.size() + values);
+    m_values.reserve(m_values.size() + values);
+}
+
+qsizetype TSqlStatement::tsqlSize() const {
+    qsizetype size = m_text.size() - static_cast<qsizetype>(m_values.size());
+    for (const TSqlValue &value : m_values)
+        size += value.literalSize();
+    return size;
+}
+
+QChar *TSqlStatement::writeTsql(QChar *out) const {
+    const QChar *text = m_text.constData();
     qsizetype from = 0;
     for (size_t i = 0; i < m_values.size(); ++i) {
-        out += QStringView(m_text).sliced(from, m_at[i] - from);
-        m_values[i].appendLiteral(out);
+        out = std::copy(text + from, text + m_at[i], out);
+        out = m_values[i].writeLiteral(out);
         from = m_at[i] + 1;
     }
-    out += QStringView(m_text).sliced(from);
+    return std::copy(text + from, text + m_text.size(), out);
 }
 
 QString TSqlStatement::tsql() const {
     if (m_values.empty())
         return m_text;
-    QString out;
-    out.reserve(m_text.size() * 2);
-    appendTsql(out);
+    QString out(tsqlSize(), Qt::Uninitialized);
+    writeTsql(out.data());
     return out;
 }
 

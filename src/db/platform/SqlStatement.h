@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <initializer_list>
 #include <vector>
 
 // One value of a statement, typed. SQL Server reads it as a literal written into the statement
@@ -15,7 +16,6 @@ class TSqlValue {
 public:
     enum class Kind { Text, Integer, Decimal, Null };
 
-    // Half a surrogate pair becomes U+FFFD, so that no back end is handed one.
     static TSqlValue text(const QString &value);
     static TSqlValue integer(qint64 value);
     // Throws DbError for a value that is not finite.
@@ -28,8 +28,12 @@ public:
     // Text: the text; Decimal: its plain fixed-point digits.
     const QString &textValue() const { return m_text; }
     qint64 integerValue() const { return m_integer; }
-    // The literal SQL Server reads, appended to out.
+    // The literal SQL Server reads, appended to out. Half a surrogate pair becomes U+FFFD.
     void appendLiteral(QString &out) const;
+    // The literal's number of characters.
+    qsizetype literalSize() const;
+    // Writes the literal at out, which has room for literalSize() characters; returns its end.
+    QChar *writeLiteral(QChar *out) const;
 
 private:
     TSqlValue(Kind kind, QString text, qint64 integer)
@@ -55,6 +59,10 @@ public:
         return *this;
     }
     TSqlStatement &operator+=(const QString &text) { return *this += QStringView(text); }
+    // Appends the parts one after another.
+    TSqlStatement &append(std::initializer_list<QStringView> parts);
+    // Makes room for so many more characters of fixed text and values.
+    void reserve(qsizetype characters, size_t values);
     TSqlStatement &operator+=(const TSqlStatement &other);
     // Appends a value.
     TSqlStatement &operator<<(TSqlValue value);
@@ -65,7 +73,10 @@ public:
 
     // The T-SQL text with every value written in as its literal.
     QString tsql() const;
-    void appendTsql(QString &out) const;
+    // Its number of characters.
+    qsizetype tsqlSize() const;
+    // Writes the T-SQL text at out, which has room for tsqlSize() characters; returns its end.
+    QChar *writeTsql(QChar *out) const;
 
     // The statement with each :NAME of its fixed text outside literals, quoted names and comments
     // taken as a value: the parameter of that name (letter case ignored). Throws DbError for a

@@ -19,9 +19,17 @@ size_t SqliteStatementCache::Plan::totalParams() const {
 }
 
 const SqliteStatementCache::Plans &SqliteStatementCache::plans(sqlite3 *db, const QString &text) {
+    for (Entry *recent : m_recent)
+        if (recent && recent->first == text)
+            return recent->second;
+    const auto note = [this](Entry &entry) -> const Plans & {
+        m_recent[m_nextRecent] = &entry;
+        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
+        return entry.second;
+    };
     const auto found = m_plans.find(text);
     if (found != m_plans.end())
-        return found->second;
+        return note(*found);
     const auto build = [db](const auto &self, const TsqlDialect::Statement &from) -> std::unique_ptr<Plan> {
         auto p = std::make_unique<Plan>();
         if (from.isConditional()) {
@@ -39,8 +47,8 @@ const SqliteStatementCache::Plans &SqliteStatementCache::plans(sqlite3 *db, cons
     for (const QString &statement : TsqlDialect::splitBatch(text))
         made.push_back(build(build, TsqlDialect::translate(statement)));
     if (m_plans.size() >= kMaxTexts)
-        m_plans.clear();
-    return m_plans.emplace(text, std::move(made)).first->second;
+        clear();
+    return note(*m_plans.emplace(text, std::move(made)).first);
 }
 
 void SqliteStatementCache::prepare(sqlite3 *db, const QString &text) {
@@ -95,5 +103,6 @@ ResultSet SqliteStatementCache::select(sqlite3 *db, const TSqlStatement &query) 
 }
 
 void SqliteStatementCache::clear() {
+    m_recent = {};
     m_plans.clear();
 }

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -47,5 +48,10 @@ private:
     const Plans &plans(sqlite3 *db, const QString &text);
     static void runPlan(const Plan &plan, std::span<const TSqlValue> values);
 
+    using Entry = std::pair<const QString, Plans>;
     std::unordered_map<QString, Plans, TextHash> m_plans;
+    // A batch repeats a round of a few texts: the texts used lately are compared before the text
+    // is hashed.
+    std::array<Entry *, 8> m_recent{};
+    size_t m_nextRecent = 0; // where the next one is noted
 };

@@ -2,16 +2,15 @@
 
 const QString &TSqlBatch::text() const {
     if (!m_text) {
-        qsizetype size = 0;
+        qsizetype size = m_statements.empty() ? 0 : static_cast<qsizetype>(m_statements.size()) - 1;
         for (const TSqlStatement &statement : m_statements)
-            size += statement.text().size() + 1;
-        QString text;
-        // Literals are mostly a little longer than the "?" they stand for.
-        text.reserve(size + size / 2);
+            size += statement.tsqlSize();
+        QString text(size, Qt::Uninitialized);
+        QChar *out = text.data();
         for (const TSqlStatement &statement : m_statements) {
             if (&statement != &m_statements.front())
-                text += QLatin1Char('\n');
-            statement.appendTsql(text);
+                *out++ = QLatin1Char('\n');
+            out = statement.writeTsql(out);
         }
         m_text = std::move(text);
     }
