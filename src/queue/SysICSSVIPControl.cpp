@@ -74,24 +74,24 @@ void readQueue(Query &trig, const TQueryLines &xSQL, const TPassTexts &texts, TQ
 
 // The SVRTrig columns a trigger record holds, in the order of the records' fields below.
 const QString kTrigColumns[] = {
-    QStringLiteral("Status"),       QStringLiteral("CO"),          QStringLiteral("Branch"),
-    QStringLiteral("TxTp"),         QStringLiteral("StockCode"),   QStringLiteral("LinkCode"),
-    QStringLiteral("Description1"), QStringLiteral("PriceCode"),   QStringLiteral("Account"),
-    QStringLiteral("SubAccount"),   QStringLiteral("DocNo"),       QStringLiteral("Text1"),
-    QStringLiteral("Text2"),        QStringLiteral("Text3"),       QStringLiteral("ReturnMsg"),
+    QStringLiteral("Status"),       QStringLiteral("CO"),         QStringLiteral("Branch"),
+    QStringLiteral("TxTp"),         QStringLiteral("StockCode"),  QStringLiteral("LinkCode"),
+    QStringLiteral("Description1"), QStringLiteral("PriceCode"),  QStringLiteral("Account"),
+    QStringLiteral("SubAccount"),   QStringLiteral("DocNo"),      QStringLiteral("Text1"),
+    QStringLiteral("Text2"),        QStringLiteral("Text3"),      QStringLiteral("ReturnMsg"),
     QStringLiteral("APIRequest"),   QStringLiteral("APIResponse"), QStringLiteral("CreateDate"),
     QStringLiteral("CreateTime")};
 
-QString *const kHQRecord[] = {&sysb_Status,      &sysb_CO,         &sysb_Branch,       &sysb_TxTp,
-                              &sysb_StockCode,   &sysb_LinkCode,   &sysb_Description1, &sysb_PriceCode,
-                              &sysb_Account,     &sysb_SubAccount, &sysb_DocNo,        &sysb_Text1,
-                              &sysb_Text2,       &sysb_Text3,      &sysb_ReturnMsg,    &sysb_APIRequest,
-                              &sysb_APIResponse, &sysb_CreateDate, &sysb_CreateTime};
-QString *const kLocalRecord[] = {&sysh_Status,      &sysh_CO,         &sysh_Branch,       &sysh_TxTp,
-                                 &sysh_StockCode,   &sysh_LinkCode,   &sysh_Description1, &sysh_PriceCode,
-                                 &sysh_Account,     &sysh_SubAccount, &sysh_DocNo,        &sysh_Text1,
-                                 &sysh_Text2,       &sysh_Text3,      &sysh_ReturnMsg,    &sysh_APIRequest,
-                                 &sysh_APIResponse, &sysh_CreateDate, &sysh_CreateTime};
+QString *const kHQRecord[] = {
+    &sysb_Status,       &sysb_CO,        &sysb_Branch,    &sysb_TxTp,       &sysb_StockCode,  &sysb_LinkCode,
+    &sysb_Description1, &sysb_PriceCode, &sysb_Account,   &sysb_SubAccount, &sysb_DocNo,      &sysb_Text1,
+    &sysb_Text2,        &sysb_Text3,     &sysb_ReturnMsg, &sysb_APIRequest, &sysb_APIResponse,
+    &sysb_CreateDate,   &sysb_CreateTime};
+QString *const kLocalRecord[] = {
+    &sysh_Status,       &sysh_CO,        &sysh_Branch,    &sysh_TxTp,       &sysh_StockCode,  &sysh_LinkCode,
+    &sysh_Description1, &sysh_PriceCode, &sysh_Account,   &sysh_SubAccount, &sysh_DocNo,      &sysh_Text1,
+    &sysh_Text2,        &sysh_Text3,     &sysh_ReturnMsg, &sysh_APIRequest, &sysh_APIResponse,
+    &sysh_CreateDate,   &sysh_CreateTime};
 static_assert(std::size(kHQRecord) == std::size(kTrigColumns) &&
               std::size(kLocalRecord) == std::size(kTrigColumns));
 

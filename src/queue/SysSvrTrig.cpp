@@ -19,10 +19,10 @@ const int kOriginWidth = 50;
 } // namespace
 
 void svrtrig_InitVars() {
-    for (QString *s :
-         {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1, &svr_PriceCode,
-          &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2, &svr_Text3, &svr_SAPKey,
-          &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg, &svr_ReturnSQL})
+    for (QString *s : {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1,
+                       &svr_PriceCode, &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2,
+                       &svr_Text3, &svr_SAPKey, &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg,
+                       &svr_ReturnSQL})
         s->clear();
 }
 

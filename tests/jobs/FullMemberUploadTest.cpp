@@ -150,10 +150,9 @@ TEST_F(FullMemberUploadTest, AMemberHeadOfficeRefusesIsCountedNamedAndTheOthersS
     EXPECT_EQ(status(id), QStringLiteral("2"));
     EXPECT_EQ(message(id), QStringLiteral("[VIPBUM] - Failed to add data: 1 of 3 members refused"));
     // The log names the member: the error file keeps only the last one refused.
-    EXPECT_EQ(
-        log().count(entry(lmtInformation, ldNone,
-                          QStringLiteral("[VIPBUM] - Member 2 refused by head office: member refused"))),
-        1);
+    EXPECT_EQ(log().count(entry(lmtInformation, ldNone,
+                                QStringLiteral("[VIPBUM] - Member 2 refused by head office: member refused"))),
+              1);
     // Member 2's whole batch was rolled back, its member row and categories with it.
     for (const char *table : {"GSMVIPMembers", "GSMVIPMemCats", "GSMVIPMemCards", "GSMVIPDocs", "GSMVIPTxan"})
         EXPECT_EQ(column(rowsOf(hq, QLatin1String(table)), "VIPNo"), QStringLiteral("1|3")) << table;

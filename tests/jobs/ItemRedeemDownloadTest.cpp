@@ -35,7 +35,7 @@ TEST_F(ItemRedeemDownloadTest, TheFirstTransactionAndSummaryAreInsertedInTheBran
     EXPECT_EQ(status(id), QStringLiteral("9"));
     EXPECT_EQ(message(id), QStringLiteral("Processed Successfully"));
     EXPECT_EQ(gData->vUpdSQL.text(), txanInsert(QStringLiteral("POSVIPTxan")) + QStringLiteral(" ;\n") +
-                                         docsInsert(QStringLiteral("POSVIPDocs")) + QStringLiteral(" ;"));
+                                  docsInsert(QStringLiteral("POSVIPDocs")) + QStringLiteral(" ;"));
     const QList<QVariantMap> txan = rowsOf(store, QStringLiteral("POSVIPTxan"));
     ASSERT_EQ(txan.size(), 1);
     EXPECT_EQ(txan[0].value("Details").toString(), QStringLiteral("Redeemed 'Mug'"));

@@ -1,5 +1,5 @@
-#include "db/SqlBatch.h"
 #include "jobs/ItemRedeemEstate.h"
+#include "db/SqlBatch.h"
 #include "jobs/VipColumns.h"
 
 #include <functional>

@@ -354,8 +354,7 @@ TEST_F(MemberDownloadTest, AFailedDeleteFailsTheJobAndLeavesTheBranchAsItWas) {
     EXPECT_EQ(column(rowsOf(store, QStringLiteral("POSVIPMemCats")), "VIPCatCode"), QStringLiteral("SILVER"));
     EXPECT_TRUE(rowsOf(store, QStringLiteral("POSVIPMembers")).isEmpty());
     EXPECT_EQ(status(id), QStringLiteral("2"));
-    EXPECT_EQ(message(id),
-              QStringLiteral("VIP Member Download FAILED: [VIPVMX] - Failed to delete old data"));
+    EXPECT_EQ(message(id), QStringLiteral("VIP Member Download FAILED: [VIPVMX] - Failed to delete old data"));
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST_F(PointsRedeemDownloadTest, RedemptionIsInsertedOrOverwrittenInTheBranch) {
             EXPECT_EQ(message(id), QString()); // the job set "9" itself
         }
         EXPECT_EQ(gData->vUpdSQL.text(), upsertText(QStringLiteral("POSVIPTxan"), QStringLiteral("[RecID]"),
-                                                    QStringLiteral("05"), QStringLiteral("009")));
+                                             QStringLiteral("05"), QStringLiteral("009")));
         const QList<QVariantMap> rows = branchTxan();
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(txanValues(rows[0]), kHQValues);

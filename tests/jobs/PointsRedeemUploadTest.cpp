@@ -69,7 +69,7 @@ TEST_F(PointsRedeemUploadTest, RedemptionIsInsertedOrOverwrittenAtHeadOfficeByMe
         EXPECT_EQ(status(id), QStringLiteral("9"));
         EXPECT_EQ(message(id), QStringLiteral("Processed Successfully."));
         EXPECT_EQ(gData->remUpdSQL.text(), upsertText(QStringLiteral("GSMVIPTxan"), QStringLiteral("RECID"),
-                                                      QStringLiteral("01"), QStringLiteral("003")));
+                                               QStringLiteral("01"), QStringLiteral("003")));
         const QList<QVariantMap> rows =
             rowsOf(hq, QStringLiteral("GSMVIPTxan"), QStringLiteral("WHERE TxTp = 'POSVRR'"));
         ASSERT_EQ(rows.size(), 1);

@@ -158,8 +158,7 @@ TEST_F(RewardSchemesTest, AFailedDeleteFailsTheJobAndLeavesTheSchemeAsItWas) {
     const int id = runTrigger(QStringLiteral("VIPPR1"), QStringLiteral("S1"));
 
     EXPECT_EQ(status(id), QStringLiteral("2"));
-    EXPECT_EQ(message(id),
-              QStringLiteral("VIP Reward Promotions FAILED: [VIPPR1] - Failed to delete old data"));
+    EXPECT_EQ(message(id), QStringLiteral("VIP Reward Promotions FAILED: [VIPPR1] - Failed to delete old data"));
     EXPECT_TRUE(log().contains(jobLine(QStringLiteral("[VIPPR1] - Failed to delete old data"))));
     EXPECT_EQ(readProgramFile(QStringLiteral("SQL/SQLError-Korvane.TXT")),
               QStringLiteral("DELETE FROM POSVIPRewardHdr WHERE [CO] = '01' AND [Branch] = '003' AND "

@@ -193,9 +193,10 @@ TEST_F(StoreFanOutTest, FortyOtherStoresReceiveOnePendingTriggerEachInStoreOrder
         EXPECT_EQ(r.value("CreateTime").toString(), QStringLiteral("10:15:00"));
         EXPECT_EQ(r.value("CreateUser").toString(), QStringLiteral("SYSTEM"));
         EXPECT_EQ(r.value("CreateMacID").toString(), QStringLiteral("PC01"));
-        for (const char *empty : {"LinkCode", "Description1", "PriceCode", "SubAccount", "Text1", "Text2",
-                                  "Text3", "ProcessDate", "ProcessTime", "ProcessUser", "ProcessMacID",
-                                  "ReturnMsg", "SAPRetnCode", "SAPRetnMsg", "APIRequest", "APIResponse"})
+        for (const char *empty :
+             {"LinkCode", "Description1", "PriceCode", "SubAccount", "Text1", "Text2", "Text3", "ProcessDate",
+              "ProcessTime", "ProcessUser", "ProcessMacID", "ReturnMsg", "SAPRetnCode", "SAPRetnMsg",
+              "APIRequest", "APIResponse"})
             EXPECT_EQ(r.value(QLatin1String(empty)).toString(), QString()) << empty;
         // The upload the trigger answers, by which a run again finds it.
         EXPECT_EQ(r.value("SAPKey").toString(), svrtrig_Origin());
@@ -247,9 +248,8 @@ TEST_F(StoreFanOutTest, StoreSelectionAndSkipRules) {
     estate::exec(hq, QStringLiteral("DELETE FROM SVRTrig"));
     sysh_TxTp = QStringLiteral("VIPVMA");
     EXPECT_FALSE(memberFanOut());
-    EXPECT_EQ(
-        sysh_ReturnMsg,
-        QStringLiteral("[VIPVMA] - No active store in POSVIPStores: the change reaches no other store"));
+    EXPECT_EQ(sysh_ReturnMsg,
+              QStringLiteral("[VIPVMA] - No active store in POSVIPStores: the change reaches no other store"));
     EXPECT_EQ(addressees(), QStringList());
 }
 

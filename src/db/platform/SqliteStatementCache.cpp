@@ -3,6 +3,8 @@
 #include "db/platform/DbError.h"
 #include "db/platform/TsqlDialect.h"
 
+#include <cstring>
+
 namespace {
 
 // Statements written by hand with their values in the text are a text each: past this many
@@ -10,6 +12,11 @@ namespace {
 constexpr size_t kMaxTexts = 512;
 
 } // namespace
+
+bool SqliteStatementCache::TextEqual::operator()(const QString &a, const QString &b) const noexcept {
+    return a.size() == b.size() &&
+           std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0;
+}
 
 size_t SqliteStatementCache::Plan::totalParams() const {
     if (!probe)
@@ -20,7 +27,7 @@ size_t SqliteStatementCache::Plan::totalParams() const {
 
 const SqliteStatementCache::Plans &SqliteStatementCache::plans(sqlite3 *db, const QString &text) {
     for (Entry *recent : m_recent)
-        if (recent && recent->first == text)
+        if (recent && TextEqual()(recent->first, text))
             return recent->second;
     const auto note = [this](Entry &entry) -> const Plans & {
         m_recent[m_nextRecent] = &entry;

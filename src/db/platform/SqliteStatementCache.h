@@ -44,12 +44,16 @@ private:
     struct TextHash {
         size_t operator()(const QString &text) const noexcept { return qHash(text); }
     };
+    // Texts compared as bytes: Qt compares them character by character.
+    struct TextEqual {
+        bool operator()(const QString &a, const QString &b) const noexcept;
+    };
 
     const Plans &plans(sqlite3 *db, const QString &text);
     static void runPlan(const Plan &plan, std::span<const TSqlValue> values);
 
     using Entry = std::pair<const QString, Plans>;
-    std::unordered_map<QString, Plans, TextHash> m_plans;
+    std::unordered_map<QString, Plans, TextHash, TextEqual> m_plans;
     // A batch repeats a round of a few texts: the texts used lately are compared before the text
     // is hashed.
     std::array<Entry *, 8> m_recent{};
