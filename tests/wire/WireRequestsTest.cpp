@@ -59,6 +59,17 @@ TEST_F(WireRequestsTest, EachQueryIsOneRoundTrip) {
 // that request undoes all of it and the commit raises the statement's own error.
 TEST_F(WireRequestsTest, ATransactionIsOneRequestAndAFailedOneLeavesNothing) {
     const QString insert = QStringLiteral("INSERT INTO Probe (Code, Name) VALUES (N'%1', N'%2')");
+    // After it, the session's own semantics are back: outside a transaction a failed statement
+    // ends only itself.
+    const auto failedStatementEndsOnlyItself = [&](const QString &xCode) {
+        const qlonglong rows = probeRows();
+        EXPECT_THROW(
+            m_connection.executeBatch(insert.arg(xCode + QStringLiteral("1"), QString(21, QLatin1Char('n'))) +
+                                      QStringLiteral(" ;\n") +
+                                      insert.arg(xCode + QStringLiteral("2"), QStringLiteral("x"))),
+            DbError);
+        EXPECT_EQ(probeRows(), rows + 1);
+    };
     const int before = m_endpoint->requestCount(QStringLiteral("probe"));
     m_connection.startTransaction();
     m_connection.executeBatch(insert.arg(QStringLiteral("A1"), QStringLiteral("x")));
@@ -66,6 +77,7 @@ TEST_F(WireRequestsTest, ATransactionIsOneRequestAndAFailedOneLeavesNothing) {
     m_connection.commit();
     EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 1);
     EXPECT_EQ(probeRows(), 2);
+    failedStatementEndsOnlyItself(QStringLiteral("D"));
 
     m_connection.startTransaction();
     m_connection.executeBatch(insert.arg(QStringLiteral("B1"), QStringLiteral("x")));
@@ -80,10 +92,11 @@ TEST_F(WireRequestsTest, ATransactionIsOneRequestAndAFailedOneLeavesNothing) {
         EXPECT_FALSE(e.isTransient());
     }
     m_connection.rollback();
-    EXPECT_EQ(probeRows(), 2);
+    EXPECT_EQ(probeRows(), 3);
+    failedStatementEndsOnlyItself(QStringLiteral("E"));
     // Nothing of it stays open: the next statement commits on its own.
     m_connection.executeBatch(insert.arg(QStringLiteral("C1"), QStringLiteral("x")));
-    EXPECT_EQ(probeRows(), 3);
+    EXPECT_EQ(probeRows(), 5);
     // A transaction with nothing to write sends nothing.
     const int idle = m_endpoint->requestCount(QStringLiteral("probe"));
     m_connection.startTransaction();
@@ -123,7 +136,8 @@ TEST_F(WireRequestsTest, ReadsAheadTravelTogetherAndAFailedOneLeavesEachToItself
     openSession(fresh);
     const int first = m_endpoint->requestCount(QStringLiteral("probe"));
     fresh.readAhead(reads);
-    EXPECT_EQ(fresh.select(QStringLiteral("SELECT COUNT(*) AS N FROM Probe"), {}).rows.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(fresh.select(QStringLiteral("SELECT COUNT(*) AS N FROM Probe"), {}).rows.at(0).at(0).toInt(),
+              1);
     EXPECT_TRUE(fresh.select(byCode.arg(QStringLiteral("A")), {}).rows.empty());
     EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - first, 1);
 }

@@ -136,8 +136,11 @@ void OdbcBackend::open(const QMap<QString, QString> &settings) {
 namespace {
 
 // The server ends the batch at a statement's error and undoes the transaction (XACT_ABORT);
-// the CATCH block makes sure of the undoing and raises the error again for the reply.
+// the CATCH block makes sure of the undoing and raises the error again for the reply. The setting
+// is the session's: it is set back after the transaction, so a batch outside one still goes on
+// after a statement's error, as the server's default has it.
 const QString kAbortOnError = QStringLiteral("SET XACT_ABORT ON;\n");
+const QString kAbortOff = QStringLiteral("SET XACT_ABORT OFF");
 const QString kBegin = QStringLiteral("BEGIN TRANSACTION;\n");
 
 QString ended(const QString &statements) {
@@ -172,19 +175,24 @@ void OdbcBackend::commit() {
         m_waiting.reset();
         return;
     }
-    send(
-        kAbortOnError + QStringLiteral("BEGIN TRY\n") + (waiting.begun ? QString() : kBegin) +
-        waiting.batches +
-        QStringLiteral("COMMIT TRANSACTION;\nEND TRY\nBEGIN CATCH\nIF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;\n"
-                       "THROW;\nEND CATCH"));
+    send(kAbortOnError + QStringLiteral("BEGIN TRY\n") + (waiting.begun ? QString() : kBegin) +
+         waiting.batches +
+         QStringLiteral(
+             "COMMIT TRANSACTION;\nEND TRY\nBEGIN CATCH\nIF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;\n") +
+         kAbortOff + QStringLiteral(";\nTHROW;\nEND CATCH;\n") + kAbortOff);
     m_waiting.reset();
 }
 
 void OdbcBackend::rollback() {
-    const bool sent = !m_waiting || m_waiting->begun || m_waiting->failure;
+    const QString rollback = QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
+    if (!m_waiting) {
+        send(rollback);
+        return;
+    }
+    const bool sent = m_waiting->begun || m_waiting->failure;
     m_waiting.reset();
     if (sent)
-        send(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+        send(rollback + QStringLiteral(";\n") + kAbortOff);
 }
 
 void OdbcBackend::send(const QString &text) {
