@@ -30,6 +30,17 @@ protected:
                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END")
                               .arg(xEvent, xTable, xWhen));
     }
+    // Member 4711 queued for upload at A, its old category at head office, and head office
+    // refusing xEvent on the categories; one walk. Head office must stay as it was.
+    void uploadRefusedAtHeadOffice(const QString &xEvent) {
+        addMemberAtA(4711, QStringLiteral("GOLD"));
+        estate::exec(hq, QStringLiteral("INSERT INTO GSMVIPMemCats (CO, VIPNo, VIPCatCode) VALUES ('01', 4711, 'OLD')"));
+        refuse(hq, xEvent, QStringLiteral("GSMVIPMemCats"));
+        queue(a, QStringLiteral("VIPVMA"), QStringLiteral("4711"));
+        walkOnce();
+        EXPECT_EQ(joined(hq, QStringLiteral("SELECT VIPCatCode FROM GSMVIPMemCats")), QStringLiteral("OLD"));
+        EXPECT_TRUE(estate::rows(hq, QStringLiteral("SELECT * FROM SVRTrig")).isEmpty());
+    }
     void addMemberAtA(int xVIPNo, const QString &xCategory) const {
         estate::exec(a, QStringLiteral("INSERT INTO POSVIPMembers (CO, VIPNo, SourceBranch, Name) "
                                        "VALUES ('01', %1, '001', 'M%1')")
@@ -55,34 +66,20 @@ TEST_P(WholeJobTest, AStoreListWhoseInsertsFailStaysAsItWas) {
 }
 
 TEST_P(WholeJobTest, AMemberUploadWhoseWriteFailsLeavesHeadOfficeAsItWas) {
-    addMemberAtA(4711, QStringLiteral("GOLD"));
-    estate::exec(hq, QStringLiteral("INSERT INTO GSMVIPMemCats (CO, VIPNo, VIPCatCode) VALUES ('01', 4711, 'OLD')"));
-    refuse(hq, QStringLiteral("INSERT"), QStringLiteral("GSMVIPMemCats"));
-    queue(a, QStringLiteral("VIPVMA"), QStringLiteral("4711"));
-
-    walkOnce();
+    uploadRefusedAtHeadOffice(QStringLiteral("INSERT"));
 
     EXPECT_EQ(outcome(a, QStringLiteral("VIPVMA")), QStringLiteral("2|[VIPVMA] - Failed to add data"));
-    EXPECT_EQ(joined(hq, QStringLiteral("SELECT VIPCatCode FROM GSMVIPMemCats")), QStringLiteral("OLD"));
     EXPECT_TRUE(estate::rows(hq, QStringLiteral("SELECT * FROM GSMVIPMembers")).isEmpty());
-    EXPECT_TRUE(estate::rows(hq, QStringLiteral("SELECT * FROM SVRTrig")).isEmpty());
 }
 
 // Over SQL Server the job's batches travel with its commit; the failing step still names itself,
 // its batch in the error file, as when each batch is sent on its own.
 TEST_P(WholeJobTest, AFailedStepOfAJobSentInOneRequestStillNamesItself) {
-    addMemberAtA(4711, QStringLiteral("GOLD"));
-    estate::exec(hq, QStringLiteral("INSERT INTO GSMVIPMemCats (CO, VIPNo, VIPCatCode) VALUES ('01', 4711, 'OLD')"));
-    refuse(hq, QStringLiteral("DELETE"), QStringLiteral("GSMVIPMemCats"));
-    queue(a, QStringLiteral("VIPVMA"), QStringLiteral("4711"));
-
-    walkOnce();
+    uploadRefusedAtHeadOffice(QStringLiteral("DELETE"));
 
     EXPECT_EQ(outcome(a, QStringLiteral("VIPVMA")), QStringLiteral("2|[VIPVMA] - Failed to delete old data"));
-    EXPECT_TRUE(readProgramFile(QStringLiteral("SQL/SQLError-RemoteDB.TXT")).startsWith(QStringLiteral("DELETE FROM GSMVIPMemCats")))
-        << readProgramFile(QStringLiteral("SQL/SQLError-RemoteDB.TXT")).toStdString();
-    EXPECT_EQ(joined(hq, QStringLiteral("SELECT VIPCatCode FROM GSMVIPMemCats")), QStringLiteral("OLD"));
-    EXPECT_TRUE(estate::rows(hq, QStringLiteral("SELECT * FROM SVRTrig")).isEmpty());
+    const QString errorFile = readProgramFile(QStringLiteral("SQL/SQLError-RemoteDB.TXT"));
+    EXPECT_TRUE(errorFile.startsWith(QStringLiteral("DELETE FROM GSMVIPMemCats"))) << errorFile.toStdString();
 }
 
 TEST_P(WholeJobTest, AnUploadThatWouldReachNoStoreFails) {
