@@ -103,28 +103,30 @@ TQueryLines currencySQL() {
 } // namespace
 
 void sli_ReadAhead() {
-    std::vector<TSqlStatement> reads{companySQL().statement(), branchSQL().statement()};
-    const auto add = [&reads](const std::function<void(Query &)> &xFill) {
-        Query q(QString(), &gData->Korvane);
-        xFill(q);
-        reads.push_back(q.statement());
-    };
-    // A server date that cannot be read leaves the period out: the period's own read asks for
-    // the date again, and fails in its place.
-    try {
-        const QString today = sfg_Date(0);
-        add([&today](Query &q) { sld_PeriodQuery(q, today); });
-    } catch (const DbError &) {
-    } catch (const EConvertError &) {
-    }
-    reads.push_back(sharedBranchesSQL().statement());
-    add([](Query &q) { par_OverridesQuery(q, gCO, gBranch, gUserGroup); });
-    add(par_VATRatesQuery);
-    add([](Query &q) { acc_OverridesQuery(q, gCO, gBranch, gUserGroup, gUserCode); });
-    add(acc_RepLevelsQuery);
-    add([](Query &q) { acc_GroupRepQuery(q, gUserGroup); });
-    add([](Query &q) { acc_UserRepQuery(q, gCO, gBranch, gUserCode); });
-    gData->Korvane.readAhead(reads);
+    gData->Korvane.readAhead([] {
+        std::vector<TSqlStatement> reads{companySQL().statement(), branchSQL().statement()};
+        const auto add = [&reads](const std::function<void(Query &)> &xFill) {
+            Query q(QString(), &gData->Korvane);
+            xFill(q);
+            reads.push_back(q.statement());
+        };
+        // A server date that cannot be read leaves the period out: the period's own read asks
+        // for the date again, and fails in its place.
+        try {
+            const QString today = sfg_Date(0);
+            add([&today](Query &q) { sld_PeriodQuery(q, today); });
+        } catch (const DbError &) {
+        } catch (const EConvertError &) {
+        }
+        reads.push_back(sharedBranchesSQL().statement());
+        add([](Query &q) { par_OverridesQuery(q, gCO, gBranch, gUserGroup); });
+        add(par_VATRatesQuery);
+        add([](Query &q) { acc_OverridesQuery(q, gCO, gBranch, gUserGroup, gUserCode); });
+        add(acc_RepLevelsQuery);
+        add([](Query &q) { acc_GroupRepQuery(q, gUserGroup); });
+        add([](Query &q) { acc_UserRepQuery(q, gCO, gBranch, gUserCode); });
+        return reads;
+    });
 }
 
 bool sli_LoadCompany() {
@@ -240,12 +242,14 @@ bool sli_LoadKorvaneSettings() {
     gCCYCode4 = sfkrv_GetParam(QStringLiteral("CO"), 83).trimmed();
     gCCYCode5 = sfkrv_GetParam(QStringLiteral("CO"), 84).trimmed();
     // The currency, the default bank and the currency again, as read below, in one request.
-    std::vector<TSqlStatement> reads{currencySQL().statement()};
-    if (!sfkrv_GetParam(QStringLiteral("CO"), 69).trimmed().isEmpty())
-        reads.push_back(bankSQL().statement());
-    if (!gCCY.trimmed().isEmpty())
-        reads.push_back(currencySQL().statement());
-    gData->Korvane.readAhead(reads);
+    gData->Korvane.readAhead([] {
+        std::vector<TSqlStatement> reads{currencySQL().statement()};
+        if (!sfkrv_GetParam(QStringLiteral("CO"), 69).trimmed().isEmpty())
+            reads.push_back(bankSQL().statement());
+        if (!gCCY.trimmed().isEmpty())
+            reads.push_back(currencySQL().statement());
+        return reads;
+    });
     sli_LoadCCYDetails();
 
     gGLSubAcc = QStringLiteral("N");

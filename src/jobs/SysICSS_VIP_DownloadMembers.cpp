@@ -64,10 +64,12 @@ bool vipmemdn_GetSourceData() {
                            vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}})};
     };
     // The five reads do not depend on each other: one request to head office.
-    std::vector<TSqlStatement> reads;
-    for (const Source &s : sources)
-        reads.push_back(sqlOf(s).statement());
-    gData->RemoteDB.readAhead(reads);
+    gData->RemoteDB.readAhead([&] {
+        std::vector<TSqlStatement> reads;
+        for (const Source &s : sources)
+            reads.push_back(sqlOf(s).statement());
+        return reads;
+    });
     for (const Source &s : sources) {
         if (!sfg_OpenLogged(*s.query, sqlOf(s), QLatin1String(s.errorText), sysb_ReturnMsg))
             return false;

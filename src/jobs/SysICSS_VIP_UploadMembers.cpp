@@ -45,8 +45,10 @@ bool vipmemup_GetSourceData() {
     const TQueryLines categories{QStringLiteral("SELECT * FROM POSVIPMemCats WITH (NOLOCK) ") + byMember()};
     const TQueryLines cards{QStringLiteral("SELECT * FROM POSVIPMemCards  WITH (NOLOCK)") + byMember()};
     // With the store list the fan-out reads, one request to the store.
-    gData->Korvane.readAhead(
-        {members.statement(), categories.statement(), cards.statement(), svrtrig_StoresSQL().statement()});
+    gData->Korvane.readAhead([&] {
+        return std::vector<TSqlStatement>{members.statement(), categories.statement(), cards.statement(),
+                                          svrtrig_StoresSQL().statement()};
+    });
     if (!sfg_OpenLogged(gData->vQuery1, members, QStringLiteral("SQL Error Reading : POSVIPMembers"),
                         sysh_ReturnMsg))
         return false;

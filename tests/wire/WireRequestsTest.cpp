@@ -114,7 +114,7 @@ TEST_F(WireRequestsTest, ReadsAheadTravelTogetherAndAFailedOneLeavesEachToItself
                                            TSqlStatement(byCode.arg(QStringLiteral("B"))),
                                            TSqlStatement(QStringLiteral("SELECT COUNT(*) AS N FROM Probe"))};
     const int before = m_endpoint->requestCount(QStringLiteral("probe"));
-    m_connection.readAhead(reads);
+    m_connection.readAhead([&] { return reads; });
     EXPECT_EQ(m_connection.select(byCode.arg(QStringLiteral("B")), {}).rows.at(0).at(0).toInt(), 2);
     EXPECT_EQ(m_connection.select(byCode.arg(QStringLiteral("A")), {}).rows.at(0).at(0).toInt(), 1);
     EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 1);
@@ -125,8 +125,10 @@ TEST_F(WireRequestsTest, ReadsAheadTravelTogetherAndAFailedOneLeavesEachToItself
         1);
     EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 3);
 
-    m_connection.readAhead({TSqlStatement(byCode.arg(QStringLiteral("B"))),
-                            TSqlStatement(QStringLiteral("SELECT Qty FROM NoSuchTable"))});
+    m_connection.readAhead([&] {
+        return std::vector<TSqlStatement>{TSqlStatement(byCode.arg(QStringLiteral("B"))),
+                                          TSqlStatement(QStringLiteral("SELECT Qty FROM NoSuchTable"))};
+    });
     EXPECT_EQ(m_connection.select(byCode.arg(QStringLiteral("B")), {}).rows.at(0).at(0).toInt(), 2);
     EXPECT_THROW(m_connection.select(QStringLiteral("SELECT Qty FROM NoSuchTable"), {}), DbError);
     EXPECT_EQ(m_endpoint->requestCount(QStringLiteral("probe")) - before, 6);
@@ -135,7 +137,7 @@ TEST_F(WireRequestsTest, ReadsAheadTravelTogetherAndAFailedOneLeavesEachToItself
     Connection fresh(QStringLiteral("fresh"));
     openSession(fresh);
     const int first = m_endpoint->requestCount(QStringLiteral("probe"));
-    fresh.readAhead(reads);
+    fresh.readAhead([&] { return reads; });
     EXPECT_EQ(fresh.select(QStringLiteral("SELECT COUNT(*) AS N FROM Probe"), {}).rows.at(0).at(0).toInt(),
               1);
     EXPECT_TRUE(fresh.select(byCode.arg(QStringLiteral("A")), {}).rows.empty());

@@ -139,9 +139,12 @@ void Connection::executeBatch(const TSqlBatch &batch) {
     m_transactionWritten = m_inTransaction;
 }
 
-void Connection::readAhead(const std::vector<TSqlStatement> &queries) {
+void Connection::readAhead(const std::function<std::vector<TSqlStatement>()> &xQueries) {
     m_readAhead.clear();
-    if (m_inTransaction || queries.size() < 2)
+    if (m_inTransaction || isEmbeddedConnector(m_connector))
+        return;
+    const std::vector<TSqlStatement> queries = xQueries();
+    if (queries.size() < 2)
         return;
     const DriverWaitScope waiting;
     std::vector<ResultSet> results;

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,7 +55,8 @@ public:
     // them for the selects of the same texts that follow, until the connection writes. Without
     // a request to save (the embedded engine), inside a transaction, or when any of them fails,
     // nothing is kept: each select then runs, and fails, on its own.
-    void readAhead(const std::vector<TSqlStatement> &queries);
+    // The queries are asked for only where they are read ahead.
+    void readAhead(const std::function<std::vector<TSqlStatement>()> &queries);
     // A query written by hand, with its named parameters (:NAME).
     ResultSet select(const QString &sql, const QueryParams &params) {
         return select(TSqlStatement::withParams(sql, params));
