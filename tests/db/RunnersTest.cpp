@@ -3,7 +3,7 @@
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "db/SqlValues.h"
-#include "support/Estate.h"
+#include "support/BackendEstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,19 +11,7 @@
 namespace {
 
 // Runs on the embedded engine and over the wire.
-class RunnersTest : public EstateTest, public ::testing::WithParamInterface<EstateBackend> {
-protected:
-    void SetUp() override {
-        EstateTest::SetUp();
-        if (GetParam() == EstateBackend::Wire)
-            placeStoresOnWire();
-        store = newStoreDb(QStringLiteral("store"));
-        hq = newStoreDb(QStringLiteral("hq"));
-        connectStore(store);
-        connectRemote(hq);
-    }
-    QString store, hq;
-};
+using RunnersTest = BackendEstateTest;
 
 TEST_P(RunnersTest, FailingStatementRollsBackTheWholeBatch) {
     struct Case {

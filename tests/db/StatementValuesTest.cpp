@@ -1,7 +1,7 @@
 #include "db/DataUKRV.h"
 #include "db/SqlBatch.h"
 #include "db/platform/SqlStatement.h"
-#include "support/Estate.h"
+#include "support/BackendEstate.h"
 
 #include <sqlite3.h>
 
@@ -62,17 +62,7 @@ QString fileText(const QString &path, const QString &sql) {
 }
 
 // Runs on the embedded engine and over the wire.
-class StatementValuesTest : public EstateTest, public ::testing::WithParamInterface<EstateBackend> {
-protected:
-    void SetUp() override {
-        EstateTest::SetUp();
-        if (GetParam() == EstateBackend::Wire)
-            placeStoresOnWire();
-        store = newStoreDb(QStringLiteral("store"));
-        connectStore(store);
-    }
-    QString store;
-};
+using StatementValuesTest = BackendEstateTest;
 
 TEST_P(StatementValuesTest, HostileTextsArriveAsTheyWereGiven) {
     std::vector<HostileText> texts = hostileTexts();
