@@ -19,10 +19,10 @@ const int kOriginWidth = 50;
 } // namespace
 
 void svrtrig_InitVars() {
-    for (QString *s : {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1,
-                       &svr_PriceCode, &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2,
-                       &svr_Text3, &svr_SAPKey, &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg,
-                       &svr_ReturnSQL})
+    for (QString *s :
+         {&svr_CO, &svr_Branch, &svr_TxTp, &svr_StockCode, &svr_LinkCode, &svr_Description1, &svr_PriceCode,
+          &svr_Account, &svr_SubAccount, &svr_DocNo, &svr_Text1, &svr_Text2, &svr_Text3, &svr_SAPKey,
+          &svr_APIRequest, &svr_APIResponse, &svr_ReturnMsg, &svr_ReturnSQL})
         s->clear();
 }
 
@@ -139,36 +139,36 @@ bool svrtrig_FanOut(
         return fail(QStringLiteral("No active store in POSVIPStores: the change reaches no other store"));
     const QString origin = svrtrig_Origin();
     const TQueryLines earlierRun{QStringLiteral("SELECT TOP 1 [RecID] FROM SVRTrig"),
-                                 TSqlStatement(QStringLiteral(" WHERE [SAPKey] = ")) << TSqlValue::text(origin)};
-    if (gData->RemoteDB.batchesWaitForCommit()) {
-        // The batches travel with head office's commit, a request away: the server looks for an
-        // earlier run's triggers itself, in that request.
-        sfg_ClearSQL();
+                                 TSqlStatement(QStringLiteral(" WHERE [SAPKey] = "))
+                                     << TSqlValue::text(origin)};
+    // Where head office's batches travel with its commit, a request away, the server looks for an
+    // earlier run's triggers itself, in that request; elsewhere the fan-out asks first.
+    const bool guarded = gData->RemoteDB.batchesWaitForCommit();
+    if (!guarded) {
+        Query &sent = gData->remLoadQuery1;
+        const bool probed =
+            sfg_OpenLogged(sent, earlierRun, QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
+        const bool alreadySent = probed && !sent.isEmpty();
+        sent.close();
+        if (!probed)
+            return fail(QStringLiteral("Failed to Write Branch Triggers"));
+        if (alreadySent) {
+            sfg_ClearSQL();
+            syss_WriteMemo(
+                QLatin1Char('[') + sysh_TxTp +
+                    QStringLiteral(
+                        "] - Branch triggers already written by an earlier run: none written again"),
+                lmtInformation, ldNone);
+            return true;
+        }
+    }
+    sfg_ClearSQL();
+    if (guarded)
         gSQL.append(QStringLiteral("IF NOT EXISTS ( ") + earlierRun.joined(u" ") +
                     QStringLiteral(" )\nBEGIN"));
-        svrtrig_For_Other_Stores(
-            [&](const QString &xCO, const QString &xBranch) { xAdd(xCO, xBranch, origin); });
-        gSQL.append(TSqlStatement(QStringLiteral("END")));
-        if (!gData->rem_ExecSQL(1))
-            return fail(QStringLiteral("Failed to Write Branch Triggers"));
-        return true;
-    }
-    Query &sent = gData->remLoadQuery1;
-    const bool probed =
-        sfg_OpenLogged(sent, earlierRun, QStringLiteral("SQL Error Reading : SVRTrig"), sysh_ReturnMsg);
-    const bool alreadySent = probed && !sent.isEmpty();
-    sent.close();
-    if (!probed)
-        return fail(QStringLiteral("Failed to Write Branch Triggers"));
-    sfg_ClearSQL();
-    if (alreadySent) {
-        syss_WriteMemo(
-            QLatin1Char('[') + sysh_TxTp +
-                QStringLiteral("] - Branch triggers already written by an earlier run: none written again"),
-            lmtInformation, ldNone);
-        return true;
-    }
     svrtrig_For_Other_Stores([&](const QString &xCO, const QString &xBranch) { xAdd(xCO, xBranch, origin); });
+    if (guarded)
+        gSQL.append(TSqlStatement(QStringLiteral("END")));
     if (!gData->rem_ExecSQL(1))
         return fail(QStringLiteral("Failed to Write Branch Triggers"));
     return true;

@@ -132,7 +132,8 @@ void Connection::executeBatch(const TSqlBatch &batch) {
             throw;
         backend().executeBatch(batch);
     }
-    if (m_inTransaction && !m_transactionWritten)
+    // Kept only where the commit may have to send it again.
+    if (m_reconnect && m_inTransaction && !m_transactionWritten)
         m_onlyBatch = batch;
     else
         m_onlyBatch.reset();

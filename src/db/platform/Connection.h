@@ -53,9 +53,8 @@ public:
     ResultSet select(const TSqlStatement &query);
     // Asks for the queries' rows in one request where the server is a request away, and keeps
     // them for the selects of the same texts that follow, until the connection writes. Without
-    // a request to save (the embedded engine), inside a transaction, or when any of them fails,
-    // nothing is kept: each select then runs, and fails, on its own.
-    // The queries are asked for only where they are read ahead.
+    // a request to save (the embedded engine: queries is not even called), inside a transaction,
+    // or when any of them fails, nothing is kept: each select then runs, and fails, on its own.
     void readAhead(const std::function<std::vector<TSqlStatement>()> &queries);
     // A query written by hand, with its named parameters (:NAME).
     ResultSet select(const QString &sql, const QueryParams &params) {
@@ -76,7 +75,7 @@ private:
     // A batch of the open transaction has been executed.
     bool m_transactionWritten = false;
     BatchSending m_sending = BatchSending::WithCommit;
-    // The open transaction's batch while it has only one.
+    // The open transaction's batch while it has only one, where lost links are re-established.
     std::optional<TSqlBatch> m_onlyBatch;
     // Rows read ahead, by the text of their query.
     std::vector<std::pair<QString, ResultSet>> m_readAhead;

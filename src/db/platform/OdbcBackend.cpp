@@ -165,21 +165,22 @@ void OdbcBackend::commit() {
         send(QStringLiteral("COMMIT TRANSACTION"));
         return;
     }
-    // Whatever happens now, the rollback that may follow must reach the server.
-    Waiting waiting = std::move(*m_waiting);
-    m_waiting->begun = true;
-    m_waiting->batches.clear();
+    Waiting &waiting = *m_waiting;
     if (waiting.failure)
         throw *waiting.failure;
     if (waiting.batches.isEmpty() && !waiting.begun) {
         m_waiting.reset();
         return;
     }
-    send(kAbortOnError + QStringLiteral("BEGIN TRY\n") + (waiting.begun ? QString() : kBegin) +
-         waiting.batches +
-         QStringLiteral(
-             "COMMIT TRANSACTION;\nEND TRY\nBEGIN CATCH\nIF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;\n") +
-         kAbortOff + QStringLiteral(";\nTHROW;\nEND CATCH;\n") + kAbortOff);
+    const QString request =
+        kAbortOnError + QStringLiteral("BEGIN TRY\n") + (waiting.begun ? QString() : kBegin) +
+        waiting.batches +
+        QStringLiteral(
+            "COMMIT TRANSACTION;\nEND TRY\nBEGIN CATCH\nIF @@TRANCOUNT > 0 ROLLBACK TRANSACTION;\n") +
+        kAbortOff + QStringLiteral(";\nTHROW;\nEND CATCH;\n") + kAbortOff;
+    // Should it fail, the rollback that follows must reach the server.
+    waiting.begun = true;
+    send(request);
     m_waiting.reset();
 }
 
