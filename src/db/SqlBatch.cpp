@@ -3,9 +3,17 @@
 bool sfg_AddSQL(TSqlStatement xSQL, const QString &xFunction) {
     if (xFunction.toUpper() == QLatin1String("NEW"))
         gSQL.clear();
-    xSQL += u" ;";
-    gSQL.append(std::move(xSQL));
+    sfg_AddBatchLine(sfg_BatchLine(std::move(xSQL)));
     return true;
+}
+
+TSqlStatement sfg_BatchLine(TSqlStatement xSQL) {
+    xSQL += u" ;";
+    return xSQL;
+}
+
+void sfg_AddBatchLine(TSqlStatement xLine) {
+    gSQL.append(std::move(xLine));
 }
 
 void sfg_ClearSQL() {

@@ -97,6 +97,189 @@ void appendInsert(TSqlStatement &out, const QString &xTable, const QString &xCol
     appendInsertTail(out, xColumnList, xValueOf, xRead);
 }
 
+// " WHERE [c1] = v1 AND [c2] = v2 ..."
+TSqlStatement keyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf) {
+    TSqlStatement condition;
+    for (const QString &column : xColumns) {
+        condition.append({condition.isEmpty() ? u" WHERE [" : u" AND [", column, u"] = "});
+        condition << xValueOf(column);
+    }
+    return condition;
+}
+
+// "IF EXISTS ( " + the probe + " ) UPDATE " + table + " SET " + the assignments + the update's
+// condition + " ELSE " + the insert; the update and the insert write the same values: each is
+// read once.
+TSqlStatement upsertStatement(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
+    TSqlStatement upsert;
+    upsert.reserve(2048, static_cast<size_t>(2 * xShape.updateColumns.size() + 8));
+    upsert += u"IF EXISTS ( ";
+    appendExistsProbe(upsert, xShape.idColumn, xShape.table, xShape.probeCondition);
+    upsert.append({u" ) UPDATE ", xShape.table, u" SET "});
+    TReadValues read;
+    read.reserve(xShape.updateColumns.size());
+    appendAssignments(upsert, xShape.updateColumns, xValueOf, read);
+    upsert += xShape.updateCondition;
+    upsert += u" ELSE ";
+    appendInsert(upsert, xShape.table, xShape.insertColumns, xValueOf, &read);
+    return upsert;
+}
+
+// The statements of one shape share their fixed text: it is written for the first statement
+// of the shape, and every later one only reads its values. The forms of the shapes used lately
+// are kept, a bounded number, in case a caller makes ever new shapes. A form found is valid until
+// the next search.
+template <typename Form> class TForms {
+public:
+    template <typename Matches, typename Make> const Form &find(const Matches &xMatches, const Make &xMake) {
+        // A job writes a round of a few shapes over and over: the search starts at the last found.
+        const size_t count = m_forms.size();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = m_last + k < count ? m_last + k : m_last + k - count;
+            if (xMatches(m_forms[i])) {
+                m_last = i;
+                return m_forms[i];
+            }
+        }
+        if (count >= kMaxForms)
+            m_forms.clear();
+        m_forms.push_back(xMake());
+        m_last = m_forms.size() - 1;
+        return m_forms.back();
+    }
+
+private:
+    static constexpr size_t kMaxForms = 64;
+    std::vector<Form> m_forms;
+    size_t m_last = 0;
+};
+
+// A form whose values are the values of some columns, each read once, in order: an insert's,
+// a key condition's.
+struct TColumnsForm {
+    QStringList columns;
+    TSqlStatement statement; // its values stand for nothing
+    TSqlStatement line;      // the statement as the batch holds it
+
+    TColumnsForm(QStringList xColumns, TSqlStatement xStatement)
+        : columns(std::move(xColumns)), statement(std::move(xStatement)), line(sfg_BatchLine(statement)) {}
+    std::vector<TSqlValue> values(const TVipValueOf &xValueOf) const {
+        std::vector<TSqlValue> out;
+        out.reserve(static_cast<size_t>(columns.size()));
+        for (const QString &column : columns)
+            out.push_back(xValueOf(column));
+        return out;
+    }
+};
+
+const TColumnsForm &insertForm(const QString &xHead, const QString &xColumnList) {
+    struct TInsert {
+        QString head;
+        QString columnList;
+        TColumnsForm form;
+    };
+    thread_local TForms<TInsert> forms;
+    const auto nothing = [](const QString &) { return TSqlValue::null(); };
+    return forms
+        .find([&](const TInsert &f) { return f.head == xHead && f.columnList == xColumnList; },
+              [&] {
+                  TSqlStatement insert(xHead);
+                  appendInsertTail(insert, xColumnList, nothing, nullptr);
+                  return TInsert{xHead, xColumnList, TColumnsForm(vip_ColumnNames(xColumnList), insert)};
+              })
+        .form;
+}
+
+const TColumnsForm &keyConditionForm(const QStringList &xColumns) {
+    thread_local TForms<TColumnsForm> forms;
+    const auto nothing = [](const QString &) { return TSqlValue::null(); };
+    return forms.find([&](const TColumnsForm &f) { return f.columns == xColumns; },
+                      [&] { return TColumnsForm(xColumns, keyCondition(xColumns, nothing)); });
+}
+
+bool sameFixedText(const TSqlStatement &a, const TSqlStatement &b) {
+    return a.text() == b.text() && a.places() == b.places();
+}
+
+// An update-or-insert's form: where each of its values comes from. The conditions' values are
+// the shape's own; the assignments read their columns in order, and the insert writes the value
+// an assignment read for its column, else reads the column itself.
+struct TUpsertForm {
+    struct TPlace {
+        enum class From { Probe, Condition, Column, Earlier } from;
+        size_t index;   // Probe, Condition: of the condition's values; Earlier: of the statement's
+        QString column; // Column
+    };
+    TVipUpsert shape;
+    std::vector<TPlace> places;
+    TSqlStatement statement; // its values stand for nothing
+    TSqlStatement line;      // the statement as the batch holds it
+
+    bool matches(const TVipUpsert &x) const {
+        return shape.table == x.table && shape.idColumn == x.idColumn &&
+               sameFixedText(shape.probeCondition, x.probeCondition) && shape.updateColumns == x.updateColumns &&
+               sameFixedText(shape.updateCondition, x.updateCondition) && shape.insertColumns == x.insertColumns;
+    }
+    std::vector<TSqlValue> values(const TVipUpsert &xShape, const TVipValueOf &xValueOf) const {
+        std::vector<TSqlValue> out;
+        out.reserve(places.size());
+        for (const TPlace &place : places) {
+            switch (place.from) {
+            case TPlace::From::Probe:
+                out.push_back(xShape.probeCondition.values()[place.index]);
+                break;
+            case TPlace::From::Condition:
+                out.push_back(xShape.updateCondition.values()[place.index]);
+                break;
+            case TPlace::From::Column:
+                out.push_back(xValueOf(place.column));
+                break;
+            case TPlace::From::Earlier:
+                out.push_back(out[place.index]);
+                break;
+            }
+        }
+        return out;
+    }
+};
+
+const TUpsertForm &upsertForm(const TVipUpsert &xShape) {
+    thread_local TForms<TUpsertForm> forms;
+    return forms.find([&](const TUpsertForm &f) { return f.matches(xShape); },
+                      [&] {
+                          using From = TUpsertForm::TPlace::From;
+                          TUpsertForm f{xShape, {}, {}, {}};
+                          // Written once with each value read standing as the number of its read.
+                          QStringList reads;
+                          f.statement = upsertStatement(xShape, [&reads](const QString &xColumn) {
+                              reads << xColumn;
+                              return TSqlValue::integer(reads.size() - 1);
+                          });
+                          const std::vector<TSqlValue> &v = f.statement.values();
+                          const size_t probe = xShape.probeCondition.values().size();
+                          const size_t assigned = probe + static_cast<size_t>(xShape.updateColumns.size());
+                          const size_t conditioned = assigned + xShape.updateCondition.values().size();
+                          std::vector<size_t> placeOfRead(static_cast<size_t>(reads.size()), v.size());
+                          for (size_t i = 0; i < v.size(); ++i) {
+                              if (i < probe) {
+                                  f.places.push_back({From::Probe, i, {}});
+                              } else if (i >= assigned && i < conditioned) {
+                                  f.places.push_back({From::Condition, i - assigned, {}});
+                              } else {
+                                  const auto read = static_cast<size_t>(v[i].integerValue());
+                                  if (placeOfRead[read] < i) {
+                                      f.places.push_back({From::Earlier, placeOfRead[read], {}});
+                                  } else {
+                                      placeOfRead[read] = i;
+                                      f.places.push_back({From::Column, 0, reads[static_cast<qsizetype>(read)]});
+                                  }
+                              }
+                          }
+                          f.line = sfg_BatchLine(f.statement);
+                          return f;
+                      });
+}
+
 } // namespace
 
 QString vip_Value(const TVipValueOf &xValueOf, const QString &xColumn) {
@@ -172,25 +355,19 @@ TSqlStatement vip_Condition(std::initializer_list<std::pair<QString, QString>> x
 }
 
 TSqlStatement vip_KeyCondition(const QStringList &xColumns, const TVipValueOf &xValueOf) {
-    TSqlStatement condition;
-    for (const QString &column : xColumns) {
-        condition.append({condition.isEmpty() ? u" WHERE [" : u" AND [", column, u"] = "});
-        condition << xValueOf(column);
-    }
-    return condition;
+    const TColumnsForm &form = keyConditionForm(xColumns);
+    return form.statement.withValues(form.values(xValueOf));
 }
 
 void vip_AddInsert(const QString &xTable, const QString &xColumnList, const TVipValueOf &xValueOf) {
-    TSqlStatement insert;
-    appendInsert(insert, xTable, xColumnList, xValueOf, nullptr);
-    sfg_AddSQL(std::move(insert));
+    const TColumnsForm &form = insertForm(u"INSERT INTO " % xTable % u" ( ", xColumnList);
+    sfg_AddBatchLine(form.line.withValues(form.values(xValueOf)));
 }
 
 TSqlStatement vip_InsertHeadSQL(const QString &xInsertHead, const QString &xColumnList,
                                 const TVipValueOf &xValueOf) {
-    TSqlStatement insert(xInsertHead);
-    appendInsertTail(insert, xColumnList, xValueOf, nullptr);
-    return insert;
+    const TColumnsForm &form = insertForm(xInsertHead, xColumnList);
+    return form.statement.withValues(form.values(xValueOf));
 }
 
 TSqlStatement vip_ExistsProbe(const QString &xIdColumn, const QString &xTable,
@@ -201,23 +378,13 @@ TSqlStatement vip_ExistsProbe(const QString &xIdColumn, const QString &xTable,
 }
 
 TSqlStatement vip_UpsertSQL(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
-    TSqlStatement upsert;
-    upsert.reserve(2048, static_cast<size_t>(2 * xShape.updateColumns.size() + 8));
-    upsert += u"IF EXISTS ( ";
-    appendExistsProbe(upsert, xShape.idColumn, xShape.table, xShape.probeCondition);
-    upsert.append({u" ) UPDATE ", xShape.table, u" SET "});
-    // The update and the insert write the same values: each is read once.
-    TReadValues read;
-    read.reserve(xShape.updateColumns.size());
-    appendAssignments(upsert, xShape.updateColumns, xValueOf, read);
-    upsert += xShape.updateCondition;
-    upsert += u" ELSE ";
-    appendInsert(upsert, xShape.table, xShape.insertColumns, xValueOf, &read);
-    return upsert;
+    const TUpsertForm &form = upsertForm(xShape);
+    return form.statement.withValues(form.values(xShape, xValueOf));
 }
 
 void vip_AddUpsert(const TVipUpsert &xShape, const TVipValueOf &xValueOf) {
-    sfg_AddSQL(vip_UpsertSQL(xShape, xValueOf));
+    const TUpsertForm &form = upsertForm(xShape);
+    sfg_AddBatchLine(form.line.withValues(form.values(xShape, xValueOf)));
 }
 
 void vip_AddKeyedUpserts(Query &xRows, const TVipKeyedUpsert &xShape, const TVipColumnKinds &xKinds) {

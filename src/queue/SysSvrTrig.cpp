@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace {
 
 // The width of SVRTrig.SAPKey.
@@ -44,35 +46,44 @@ bool svrtrig_Validation() {
 
 namespace {
 
-// svrtrig_Create_SQL's insert.
-TSqlStatement triggerInsert() {
-    static const QString head = QStringLiteral(
+// svrtrig_Create_SQL's insert, its values aside: the same text for every trigger, written once
+// and shared by all (a fan-out holds one insert for every store).
+TSqlStatement triggerForm() {
+    TSqlStatement insert(QStringLiteral(
         "INSERT INTO SVRTrig ( "
         "[Status], [CO], [Branch], [TxTp], [StockCode], [LinkCode], [Description1], [PriceCode], "
         "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], "
         "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], "
-        "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse] ) VALUES ( ");
-    const QString values[] = {
-        QStringLiteral("0"), svr_CO,        svr_Branch,  svr_TxTp,       svr_StockCode, svr_LinkCode,
-        svr_Description1,    svr_PriceCode, svr_Account, svr_SubAccount, svr_DocNo,     svr_Text1,
-        svr_Text2,           svr_Text3,     sfg_Date(0), sfg_Time(),     gUserCode,     gPCName};
-    TSqlStatement insert(head);
-    for (const QString &value : values) {
-        insert << TSqlValue::text(value);
+        "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse] ) VALUES ( "));
+    for (int i = 0; i < 18; ++i) {
+        insert << TSqlValue::null();
         insert += u",";
     }
     // ProcessDate through SAPRetnMsg start empty; SAPKey holds a fan-out's origin; the API texts
     // start empty.
     insert += u"'','','','','','','',";
-    insert << TSqlValue::text(svr_SAPKey);
+    insert << TSqlValue::null();
     insert += u",'','')";
     return insert;
+}
+
+// The insert's values, in its order.
+std::vector<TSqlValue> triggerValues() {
+    std::vector<TSqlValue> values;
+    values.reserve(19);
+    for (const QString &value :
+         {QStringLiteral("0"), svr_CO, svr_Branch, svr_TxTp, svr_StockCode, svr_LinkCode, svr_Description1,
+          svr_PriceCode, svr_Account, svr_SubAccount, svr_DocNo, svr_Text1, svr_Text2, svr_Text3, sfg_Date(0),
+          sfg_Time(), gUserCode, gPCName, svr_SAPKey})
+        values.push_back(TSqlValue::text(value));
+    return values;
 }
 
 } // namespace
 
 void svrtrig_Create_SQL() {
-    svr_ReturnSQL = triggerInsert().tsql();
+    static const TSqlStatement form = triggerForm();
+    svr_ReturnSQL = form.withValues(triggerValues()).tsql();
 }
 
 bool svrtrig_Write_Trigger() {
@@ -85,7 +96,8 @@ bool svrtrig_Write_Trigger() {
 bool svrtrig_Add_Trigger() {
     if (!svrtrig_Validation())
         return false;
-    sfg_AddSQL(triggerInsert());
+    static const TSqlStatement line = sfg_BatchLine(triggerForm());
+    sfg_AddBatchLine(line.withValues(triggerValues()));
     return true;
 }
 

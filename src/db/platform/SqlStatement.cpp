@@ -113,6 +113,19 @@ TSqlStatement &TSqlStatement::operator<<(TSqlValue value) {
     return *this;
 }
 
+TSqlStatement TSqlStatement::withValues(std::vector<TSqlValue> values) const {
+    if (values.size() != m_values.size())
+        throw DbError(QStringLiteral("The statement has %1 values, not %2: %3")
+                          .arg(m_values.size())
+                          .arg(values.size())
+                          .arg(m_text.trimmed()));
+    TSqlStatement out;
+    out.m_text = m_text;
+    out.m_at = m_at;
+    out.m_values = std::move(values);
+    return out;
+}
+
 TSqlStatement &TSqlStatement::append(std::initializer_list<QStringView> parts) {
     appendParts(m_text, parts);
     return *this;
@@ -120,7 +133,7 @@ TSqlStatement &TSqlStatement::append(std::initializer_list<QStringView> parts) {
 
 void TSqlStatement::reserve(qsizetype characters, size_t values) {
     m_text.reserve(m_text.size() + characters);
-    m_at.reserve(m_at.size() + values);
+    m_at.reserve(m_at.size() + static_cast<qsizetype>(values));
     m_values.reserve(m_values.size() + values);
 }
 
@@ -135,9 +148,9 @@ QChar *TSqlStatement::writeTsql(QChar *out) const {
     const QChar *text = m_text.constData();
     qsizetype from = 0;
     for (size_t i = 0; i < m_values.size(); ++i) {
-        out = std::copy(text + from, text + m_at[i], out);
+        out = std::copy(text + from, text + m_at[static_cast<qsizetype>(i)], out);
         out = m_values[i].writeLiteral(out);
-        from = m_at[i] + 1;
+        from = m_at[static_cast<qsizetype>(i)] + 1;
     }
     return std::copy(text + from, text + m_text.size(), out);
 }
@@ -185,14 +198,15 @@ TSqlStatement TSqlStatement::withParams(const TSqlStatement &statement, const Qu
         return statement;
     const QString &sql = statement.m_text;
     TSqlStatement out;
-    size_t value = 0; // the statement's next value of its own
+    const QList<qsizetype> &at = statement.m_at;
+    qsizetype value = 0; // the statement's next value of its own
     const qsizetype n = sql.size();
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
         qsizetype end = i + 1;
-        if (value < statement.m_at.size() && statement.m_at[value] == i) {
-            out << statement.m_values[value++];
+        if (value < at.size() && at[value] == i) {
+            out << statement.m_values[static_cast<size_t>(value++)];
             ++i;
             continue;
         }
@@ -222,8 +236,8 @@ TSqlStatement TSqlStatement::withParams(const TSqlStatement &statement, const Qu
             continue;
         }
         // A value always stands outside literals, names and comments.
-        if (value < statement.m_at.size() && statement.m_at[value] < end)
-            end = statement.m_at[value];
+        if (value < at.size() && at[value] < end)
+            end = at[value];
         out += QStringView(sql).sliced(i, end - i);
         i = end;
     }

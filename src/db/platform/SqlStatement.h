@@ -2,6 +2,7 @@
 
 #include "db/platform/Backend.h"
 
+#include <QList>
 #include <QString>
 #include <QStringBuilder>
 #include <QStringView>
@@ -69,6 +70,11 @@ public:
 
     const QString &text() const { return m_text; }
     const std::vector<TSqlValue> &values() const { return m_values; }
+    // Where each value's "?" stands in the fixed text.
+    const QList<qsizetype> &places() const { return m_at; }
+    // The same fixed text with other values, one in place of each of its own. Throws DbError
+    // when their numbers differ.
+    TSqlStatement withValues(std::vector<TSqlValue> values) const;
     bool isEmpty() const { return m_text.isEmpty(); }
 
     // The T-SQL text with every value written in as its literal.
@@ -85,7 +91,7 @@ public:
 
 private:
     QString m_text;
-    std::vector<qsizetype> m_at; // where each value's "?" stands in m_text
+    QList<qsizetype> m_at; // where each value's "?" stands in m_text; shared by statements of one text
     std::vector<TSqlValue> m_values;
 };
 

@@ -14,8 +14,10 @@ constexpr size_t kMaxTexts = 512;
 } // namespace
 
 bool SqliteStatementCache::TextEqual::operator()(const QString &a, const QString &b) const noexcept {
+    // Statements of one form share their text.
     return a.size() == b.size() &&
-           std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0;
+           (a.constData() == b.constData() ||
+            std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0);
 }
 
 size_t SqliteStatementCache::Plan::totalParams() const {
