@@ -63,15 +63,19 @@ bool vipmemdn_GetSourceData() {
                                QStringLiteral(" WITH (NOLOCK) "),
                            vip_Condition({{QStringLiteral(" WHERE [VIPNo] = "), sysb_Account}})};
     };
+    std::vector<TQueryLines> lines;
+    for (const Source &s : sources)
+        lines.push_back(sqlOf(s));
     // The five reads do not depend on each other: one request to head office.
     gData->RemoteDB.readAhead([&] {
         std::vector<TSqlStatement> reads;
-        for (const Source &s : sources)
-            reads.push_back(sqlOf(s).statement());
+        for (const TQueryLines &read : lines)
+            reads.push_back(read.statement());
         return reads;
     });
-    for (const Source &s : sources) {
-        if (!sfg_OpenLogged(*s.query, sqlOf(s), QLatin1String(s.errorText), sysb_ReturnMsg))
+    for (size_t i = 0; i < std::size(sources); ++i) {
+        const Source &s = sources[i];
+        if (!sfg_OpenLogged(*s.query, lines[i], QLatin1String(s.errorText), sysb_ReturnMsg))
             return false;
         // Without the member there is nothing to take down.
         if (s.query == &gData->remQuery1 && s.query->isEmpty())

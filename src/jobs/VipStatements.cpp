@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 #include <utility>
@@ -27,6 +28,13 @@ QString decimalText(const Field &xField, const QString &xColumn) {
         throw DbError(QStringLiteral("'%1' is not a valid decimal value for field '%2'")
                           .arg(xField.asString(), xColumn));
     return sfg_FloatToStr(d);
+}
+
+// A whole number's decimal text.
+QString wholeText(int xValue) {
+    char digits[12];
+    const char *end = std::to_chars(digits, digits + sizeof digits, xValue).ptr;
+    return QString::fromLatin1(digits, end - digits);
 }
 
 // The values a statement has read so far, by column: the insert of an update-or-insert writes
@@ -295,12 +303,15 @@ TVipValueOf vip_RowValues(const Query &xRow, const TVipColumnKinds &xKinds,
         if (fixed != xFixed.cend())
             return TSqlValue::text(*fixed);
         const Field field = xRow.fieldByName(xColumn);
-        // Compared whole, not through QStringList::contains, which compares names of any length.
+        // Compared whole, not through QStringList::contains, which compares names of any length;
+        // most names differ in their length, which is compared first.
         const auto listed = [&xColumn](const QStringList &xList) {
-            return std::find(xList.begin(), xList.end(), xColumn) != xList.end();
+            return std::any_of(xList.begin(), xList.end(), [&xColumn](const QString &xListed) {
+                return xListed.size() == xColumn.size() && xListed == xColumn;
+            });
         };
         if (listed(xKinds.integers))
-            return TSqlValue::text(QString::number(field.asInteger()));
+            return TSqlValue::text(wholeText(field.asInteger()));
         if (listed(xKinds.decimals))
             return TSqlValue::text(decimalText(field, xColumn));
         return TSqlValue::text(field.asString());
