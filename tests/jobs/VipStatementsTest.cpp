@@ -159,6 +159,40 @@ TEST_F(VipStatementsTest, UpsertJoinsProbeUpdateAndInsert) {
         << reordered.toStdString();
 }
 
+TEST_F(VipStatementsTest, RowsOfOneShapeShareItsTextAndEachKeepsItsOwnValues) {
+    estate::exec(store, QStringLiteral("INSERT INTO POSVIPDocs (CO, VIPNo, TxTp, DocNo, Points) VALUES "
+                                       "('01', 4711, 'INV', 'D1', 12), ('02', 4712, 'CRN', 'D''2', 7)"));
+    Query &q = docs();
+    const TVipKeyedUpsert shape{QStringLiteral("GSMVIPDocs"),
+                                QStringLiteral("[RECID]"),
+                                {QStringLiteral("VIPNo"), QStringLiteral("DocNo")},
+                                {QStringLiteral("Points")},
+                                QStringLiteral("[CO], [Points]")};
+    sfg_ClearSQL();
+    vip_AddKeyedUpserts(q, shape, VipColumns::Kinds);
+    // The same columns under another condition: a shape of its own.
+    TVipKeyedUpsert other = shape;
+    other.keyColumns = QStringList{QStringLiteral("DocNo"), QStringLiteral("VIPNo")};
+    vip_AddKeyedUpserts(q, other, VipColumns::Kinds);
+    const std::vector<TSqlStatement> &written = gSQL.statements();
+    ASSERT_EQ(written.size(), 4u);
+    const auto upsert = [](const char *key, const char *points, const char *co) {
+        return QStringLiteral("IF EXISTS ( SELECT [RECID] FROM GSMVIPDocs WITH (NOLOCK) WHERE %1 ) UPDATE "
+                              "GSMVIPDocs SET [Points] = '%2' WHERE %1 ELSE INSERT INTO GSMVIPDocs ( [CO], "
+                              "[Points] ) VALUES ( '%3','%2') ;")
+            .arg(QLatin1String(key), QLatin1String(points), QLatin1String(co));
+    };
+    EXPECT_EQ(written[0].tsql(), upsert("[VIPNo] = '4711' AND [DocNo] = 'D1'", "12", "01"));
+    EXPECT_EQ(written[1].tsql(), upsert("[VIPNo] = '4712' AND [DocNo] = 'D''2'", "7", "02"));
+    EXPECT_EQ(written[2].tsql(), upsert("[DocNo] = 'D1' AND [VIPNo] = '4711'", "12", "01"));
+    EXPECT_EQ(written[3].tsql(), upsert("[DocNo] = 'D''2' AND [VIPNo] = '4712'", "7", "02"));
+    // One text for the rows of a shape, held once.
+    EXPECT_EQ(written[0].text().constData(), written[1].text().constData());
+    EXPECT_EQ(written[2].text().constData(), written[3].text().constData());
+    EXPECT_NE(written[0].text(), written[2].text());
+    sfg_ClearSQL();
+}
+
 TEST_F(VipStatementsTest, AnUpsertWrittenIntoTheBatchIsWholeOrAbsent) {
     estate::exec(store,
                  QStringLiteral("INSERT INTO POSVIPDocs (CO, VIPNo, Points) VALUES ('01', 4711, 2.5)"));
