@@ -55,7 +55,9 @@ TSqlStatement triggerForm() {
         "[Account], [SubAccount], [DocNo], [Text1], [Text2], [Text3], [CreateDate], [CreateTime], "
         "[CreateUser], [CreateMacID], [ProcessDate], [ProcessTime], [ProcessUser], [ProcessMacID], "
         "[ReturnMsg], [SAPRetnCode], [SAPRetnMsg], [SAPKey], [APIRequest], [APIResponse] ) VALUES ( "));
-    for (int i = 0; i < 18; ++i) {
+    // Status through CreateMacID, then SAPKey: the values triggerValues gives.
+    constexpr int kLeadingValues = 18;
+    for (int i = 0; i < kLeadingValues; ++i) {
         insert << TSqlValue::null();
         insert += u",";
     }
