@@ -241,12 +241,14 @@ bool sli_LoadKorvaneSettings() {
     gCCYCode3 = sfkrv_GetParam(QStringLiteral("CO"), 82).trimmed();
     gCCYCode4 = sfkrv_GetParam(QStringLiteral("CO"), 83).trimmed();
     gCCYCode5 = sfkrv_GetParam(QStringLiteral("CO"), 84).trimmed();
+    const bool hasBank = !sfkrv_GetParam(QStringLiteral("CO"), 69).trimmed().isEmpty();
+    const bool hasCurrency = !gCCY.trimmed().isEmpty();
     // The currency, the default bank and the currency again, as read below, in one request.
-    gData->Korvane.readAhead([] {
+    gData->Korvane.readAhead([hasBank, hasCurrency] {
         std::vector<TSqlStatement> reads{currencySQL().statement()};
-        if (!sfkrv_GetParam(QStringLiteral("CO"), 69).trimmed().isEmpty())
+        if (hasBank)
             reads.push_back(bankSQL().statement());
-        if (!gCCY.trimmed().isEmpty())
+        if (hasCurrency)
             reads.push_back(currencySQL().statement());
         return reads;
     });
@@ -265,9 +267,9 @@ bool sli_LoadKorvaneSettings() {
     if (!subAccLen.trimmed().isEmpty())
         gGLSubAccLen = sfg_StrToInt(subAccLen);
 
-    if (!sfkrv_GetParam(QStringLiteral("CO"), 69).trimmed().isEmpty())
+    if (hasBank)
         sli_LoadDefaultBank();
-    if (!gCCY.trimmed().isEmpty())
+    if (hasCurrency)
         sli_LoadCCYDetails();
 
     if (sfkrv_GetParam(QStringLiteral("BRANCH"), 149) == QLatin1String("Y")) {

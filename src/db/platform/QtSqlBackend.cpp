@@ -91,10 +91,7 @@ void QtSqlBackend::exec(const QString &sql) {
 }
 
 ResultSet QtSqlBackend::fetchDirect(const QString &sql) {
-    QSqlQuery q = newQuery();
-    if (!q.exec(sql))
-        throw error(q.lastError());
-    return readAll(q);
+    return std::move(fetchEach(sql, 1).front());
 }
 
 std::vector<ResultSet> QtSqlBackend::fetchEach(const QString &sql, size_t count) {
@@ -138,17 +135,5 @@ ResultSet QtSqlBackend::rowsOf(QSqlQuery &q) {
             row.push_back(q.value(c));
         rs.rows.push_back(std::move(row));
     }
-    return rs;
-}
-
-ResultSet QtSqlBackend::readAll(QSqlQuery &q) const {
-    ResultSet rs = rowsOf(q);
-    if (q.lastError().isValid())
-        throw error(q.lastError());
-    // A later statement's error only surfaces when its result is reached.
-    while (q.nextResult()) {
-    }
-    if (q.lastError().isValid())
-        throw error(q.lastError());
     return rs;
 }

@@ -41,7 +41,6 @@ protected:
 
 private:
     QSqlQuery newQuery() const;
-    ResultSet readAll(QSqlQuery &q) const;
 
     QString m_name;
 };

@@ -1,9 +1,8 @@
 #include "db/platform/Query.h"
 
+#include "base/TextParts.h"
 #include "db/platform/Connection.h"
 #include "db/platform/DbError.h"
-
-#include <cstring>
 
 Query::Query(QString name, Connection *connection) : m_name(std::move(name)), m_connection(connection) {}
 
@@ -76,13 +75,6 @@ bool sameName(const QString &a, const QString &b) {
     return true;
 }
 
-// Equal texts, compared as bytes: Qt compares them character by character, and a row's every
-// lookup compares its guess.
-bool sameText(const QString &a, const QString &b) {
-    return a.size() == b.size() &&
-           std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0;
-}
-
 // The first column spelt exactly name, else the first named so in another letter case; -1 when
 // there is none.
 qsizetype search(const QStringList &columns, const QString &name) {
@@ -109,7 +101,7 @@ qsizetype Query::columnIndex(const QString &name) const {
     qsizetype c = -1;
     if (m_result.namesRepeat == 0) {
         const qsizetype guess = lookup < m_found.size() ? m_found[lookup] : m_nextColumn;
-        if (guess < columns.size() && sameText(columns[guess], name))
+        if (guess < columns.size() && sameBytes(columns[guess], name))
             c = guess;
     }
     if (c < 0)

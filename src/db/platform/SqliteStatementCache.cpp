@@ -1,9 +1,8 @@
 #include "db/platform/SqliteStatementCache.h"
 
+#include "base/TextParts.h"
 #include "db/platform/DbError.h"
 #include "db/platform/TsqlDialect.h"
-
-#include <cstring>
 
 namespace {
 
@@ -14,10 +13,7 @@ constexpr size_t kMaxTexts = 512;
 } // namespace
 
 bool SqliteStatementCache::TextEqual::operator()(const QString &a, const QString &b) const noexcept {
-    // Statements of one form share their text.
-    return a.size() == b.size() &&
-           (a.constData() == b.constData() ||
-            std::memcmp(a.constData(), b.constData(), static_cast<size_t>(a.size()) * sizeof(QChar)) == 0);
+    return sameBytes(a, b);
 }
 
 size_t SqliteStatementCache::Plan::totalParams() const {

@@ -13,14 +13,6 @@ bool isWordChar(QChar c) {
            u == u'@' || u == u'#' || u == u'$';
 }
 
-bool isSpace(QChar c) {
-    return c.isSpace();
-}
-
-qsizetype findChar(QStringView s, qsizetype from, char16_t c) {
-    return s.indexOf(QChar(c), from);
-}
-
 // Where the literal, name or comment that opens at i of s ends (one past its last character): i
 // when none opens there, -1 when it is never closed (a comment always is, by the text's end).
 qsizetype enclosedEnd(QStringView s, qsizetype i) {
@@ -28,7 +20,7 @@ qsizetype enclosedEnd(QStringView s, qsizetype i) {
     switch (s[i].unicode()) {
     case u'\'':
         for (++i;;) {
-            const qsizetype quote = findChar(s, i, u'\'');
+            const qsizetype quote = s.indexOf(u'\'', i);
             if (quote < 0)
                 return -1;
             i = quote + 1;
@@ -39,12 +31,12 @@ qsizetype enclosedEnd(QStringView s, qsizetype i) {
         }
     case u'[':
     case u'"': {
-        const qsizetype close = findChar(s, i + 1, s[i] == u'[' ? u']' : u'"');
+        const qsizetype close = s.indexOf(s[i] == u'[' ? u']' : u'"', i + 1);
         return close < 0 ? -1 : close + 1;
     }
     case u'-':
         if (i + 1 < n && s[i + 1] == u'-') {
-            const qsizetype lineEnd = findChar(s, i, u'\n');
+            const qsizetype lineEnd = s.indexOf(u'\n', i);
             return lineEnd < 0 ? n : lineEnd;
         }
         return i;
@@ -71,11 +63,11 @@ inline Token nextToken(QStringView s, qsizetype &i) {
         do
             ++i;
         while (i < n && isWordChar(s[i]));
-    } else if (isSpace(c)) {
+    } else if (c.isSpace()) {
         kind = Token::Space;
         do
             ++i;
-        while (i < n && isSpace(s[i]));
+        while (i < n && s[i].isSpace());
     } else if (const qsizetype end = enclosedEnd(s, i); end != i) {
         if (end < 0)
             throw DbError((c == u'\''  ? QStringLiteral("Unterminated quoted literal in statement: %1")
