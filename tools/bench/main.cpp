@@ -5,6 +5,7 @@
 #include "HandJobs.h"
 #include "HandQueue.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <climits>
@@ -16,11 +17,12 @@
 namespace {
 
 const char *const kUsage =
-    "usage: korvane-handwritten WORK ESTATE_DIR [--passes N]\n"
+    "usage: korvane-handwritten WORK ESTATE_DIR [--passes N] [--pause S]\n"
     "WORK: card-types, member-download, full-download (head-office queue),\n"
     "      member-upload, full-upload (store queue).\n"
     "Each pass reads head office's queue for store 01 (200 rows at most) and then the store's own\n"
-    "queue, as one pass of the service over that store does; N passes (default 1).\n";
+    "queue, as one pass of the service over that store does; N passes (default 1), with a pause of\n"
+    "S seconds between two (default 0), as the service pauses after the store's row.\n";
 
 using Job = void (*)(hand::Context &, const hand::Trigger &);
 
@@ -61,7 +63,15 @@ std::string recordStart(hand::Db &common, const std::string &machine) {
     return version;
 }
 
-void run(const Work &work, const std::string &dir, int passes) {
+// The service waits out its pause in its event loop, a poll with the timer's timeout: the same
+// wait here, so that each pass starts as the service's does (late by the kernel's slack on the
+// timeout, on a processor that has been idle) and the pauses taken off both sides are alike.
+void pause(int seconds) {
+    if (seconds > 0)
+        poll(nullptr, 0, seconds * 1000);
+}
+
+void run(const Work &work, const std::string &dir, int passes, int pauseSeconds) {
     const std::string co = "01", branch = "001";
     hand::Db common(dir + "/common.db");
     const std::string machine = machineName();
@@ -70,6 +80,8 @@ void run(const Work &work, const std::string &dir, int passes) {
     hand::Db store(dir + "/store01.db");
     hand::Context c{hq, store, {version, machine}, {}};
     for (int pass = 0; pass < passes; ++pass) {
+        if (pass > 0)
+            pause(pauseSeconds);
         for (const hand::Trigger &t : hand::pendingHeadOffice(hq, co, branch)) {
             if (!work.headOffice)
                 throw std::runtime_error("head-office trigger " + t.txTp + " is not part of this work");
@@ -88,16 +100,25 @@ void run(const Work &work, const std::string &dir, int passes) {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    if (argc != 3 && !(argc == 5 && std::strcmp(argv[3], "--passes") == 0)) {
+    int passes = 1, pauseSeconds = 0;
+    bool usable = argc >= 3 && argc % 2 == 1;
+    for (int i = 3; usable && i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--passes") == 0)
+            passes = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--pause") == 0)
+            pauseSeconds = std::atoi(argv[i + 1]);
+        else
+            usable = false;
+    }
+    if (!usable) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const int passes = argc == 5 ? std::atoi(argv[4]) : 1;
     for (const Work &work : kWorks) {
         if (std::strcmp(work.name, argv[1]) != 0)
             continue;
         try {
-            run(work, argv[2], passes);
+            run(work, argv[2], passes, pauseSeconds);
             return 0;
         } catch (const std::exception &e) {
             std::fprintf(stderr, "korvane-handwritten: %s\n", e.what());
