@@ -1,5 +1,6 @@
 #include "jobs/VipStatements.h"
 
+#include "base/TextParts.h"
 #include "db/SqlBatch.h"
 #include "db/platform/DbError.h"
 #include "db/platform/FloatText.h"
@@ -189,12 +190,15 @@ const TColumnsForm &insertForm(const QString &xHead, const QString &xColumnList)
     thread_local TForms<TInsert> forms;
     const auto nothing = [](const QString &) { return TSqlValue::null(); };
     return forms
-        .find([&](const TInsert &f) { return f.head == xHead && f.columnList == xColumnList; },
-              [&] {
-                  TSqlStatement insert(xHead);
-                  appendInsertTail(insert, xColumnList, nothing, nullptr);
-                  return TInsert{xHead, xColumnList, TColumnsForm(vip_ColumnNames(xColumnList), insert)};
-              })
+        .find(
+            [&](const TInsert &f) {
+                return sameBytes(f.head, xHead) && sameBytes(f.columnList, xColumnList);
+            },
+            [&] {
+                TSqlStatement insert(xHead);
+                appendInsertTail(insert, xColumnList, nothing, nullptr);
+                return TInsert{xHead, xColumnList, TColumnsForm(vip_ColumnNames(xColumnList), insert)};
+            })
         .form;
 }
 
@@ -205,8 +209,9 @@ const TColumnsForm &keyConditionForm(const QStringList &xColumns) {
                       [&] { return TColumnsForm(xColumns, keyCondition(xColumns, nothing)); });
 }
 
+// A row's statements share the texts of their shape: those compare at once.
 bool sameFixedText(const TSqlStatement &a, const TSqlStatement &b) {
-    return a.text() == b.text() && a.places() == b.places();
+    return sameBytes(a.text(), b.text()) && a.places() == b.places();
 }
 
 // An update-or-insert's form: where each of its values comes from. The conditions' values are
@@ -224,9 +229,11 @@ struct TUpsertForm {
     TSqlStatement line;      // the statement as the batch holds it
 
     bool matches(const TVipUpsert &x) const {
-        return shape.table == x.table && shape.idColumn == x.idColumn &&
-               sameFixedText(shape.probeCondition, x.probeCondition) && shape.updateColumns == x.updateColumns &&
-               sameFixedText(shape.updateCondition, x.updateCondition) && shape.insertColumns == x.insertColumns;
+        return sameBytes(shape.table, x.table) && sameBytes(shape.idColumn, x.idColumn) &&
+               sameFixedText(shape.probeCondition, x.probeCondition) &&
+               shape.updateColumns == x.updateColumns &&
+               sameFixedText(shape.updateCondition, x.updateCondition) &&
+               sameBytes(shape.insertColumns, x.insertColumns);
     }
     std::vector<TSqlValue> values(const TVipUpsert &xShape, const TVipValueOf &xValueOf) const {
         std::vector<TSqlValue> out;
@@ -251,41 +258,43 @@ struct TUpsertForm {
     }
 };
 
+// The form of xShape, written once with each value read standing as the number of its read.
+TUpsertForm makeUpsertForm(const TVipUpsert &xShape) {
+    using From = TUpsertForm::TPlace::From;
+    TUpsertForm f{xShape, {}, {}, {}};
+    QStringList reads;
+    f.statement = upsertStatement(xShape, [&reads](const QString &xColumn) {
+        reads << xColumn;
+        return TSqlValue::integer(reads.size() - 1);
+    });
+    const std::vector<TSqlValue> &v = f.statement.values();
+    const size_t probe = xShape.probeCondition.values().size();
+    const size_t assigned = probe + static_cast<size_t>(xShape.updateColumns.size());
+    const size_t conditioned = assigned + xShape.updateCondition.values().size();
+    std::vector<size_t> placeOfRead(static_cast<size_t>(reads.size()), v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i < probe) {
+            f.places.push_back({From::Probe, i, {}});
+        } else if (i >= assigned && i < conditioned) {
+            f.places.push_back({From::Condition, i - assigned, {}});
+        } else {
+            const auto read = static_cast<size_t>(v[i].integerValue());
+            if (placeOfRead[read] < i) {
+                f.places.push_back({From::Earlier, placeOfRead[read], {}});
+            } else {
+                placeOfRead[read] = i;
+                f.places.push_back({From::Column, 0, reads[static_cast<qsizetype>(read)]});
+            }
+        }
+    }
+    f.line = sfg_BatchLine(f.statement);
+    return f;
+}
+
 const TUpsertForm &upsertForm(const TVipUpsert &xShape) {
     thread_local TForms<TUpsertForm> forms;
     return forms.find([&](const TUpsertForm &f) { return f.matches(xShape); },
-                      [&] {
-                          using From = TUpsertForm::TPlace::From;
-                          TUpsertForm f{xShape, {}, {}, {}};
-                          // Written once with each value read standing as the number of its read.
-                          QStringList reads;
-                          f.statement = upsertStatement(xShape, [&reads](const QString &xColumn) {
-                              reads << xColumn;
-                              return TSqlValue::integer(reads.size() - 1);
-                          });
-                          const std::vector<TSqlValue> &v = f.statement.values();
-                          const size_t probe = xShape.probeCondition.values().size();
-                          const size_t assigned = probe + static_cast<size_t>(xShape.updateColumns.size());
-                          const size_t conditioned = assigned + xShape.updateCondition.values().size();
-                          std::vector<size_t> placeOfRead(static_cast<size_t>(reads.size()), v.size());
-                          for (size_t i = 0; i < v.size(); ++i) {
-                              if (i < probe) {
-                                  f.places.push_back({From::Probe, i, {}});
-                              } else if (i >= assigned && i < conditioned) {
-                                  f.places.push_back({From::Condition, i - assigned, {}});
-                              } else {
-                                  const auto read = static_cast<size_t>(v[i].integerValue());
-                                  if (placeOfRead[read] < i) {
-                                      f.places.push_back({From::Earlier, placeOfRead[read], {}});
-                                  } else {
-                                      placeOfRead[read] = i;
-                                      f.places.push_back({From::Column, 0, reads[static_cast<qsizetype>(read)]});
-                                  }
-                              }
-                          }
-                          f.line = sfg_BatchLine(f.statement);
-                          return f;
-                      });
+                      [&] { return makeUpsertForm(xShape); });
 }
 
 } // namespace

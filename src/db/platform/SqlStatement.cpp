@@ -9,6 +9,22 @@
 #include <charconv>
 #include <cmath>
 
+namespace {
+
+// A whole number's decimal digits, and how many.
+struct TDigits {
+    char text[20]; // the longest, -9223372036854775808
+    size_t size;
+};
+
+TDigits digitsOf(qint64 value) {
+    TDigits d;
+    d.size = static_cast<size_t>(std::to_chars(d.text, d.text + sizeof d.text, value).ptr - d.text);
+    return d;
+}
+
+} // namespace
+
 TSqlValue TSqlValue::text(const QString &value) {
     return {Kind::Text, value, 0};
 }
@@ -60,10 +76,8 @@ qsizetype TSqlValue::literalSize() const {
     switch (m_kind) {
     case Kind::Text:
         return textLiteralSize(m_text);
-    case Kind::Integer: {
-        char digits[20];
-        return std::to_chars(digits, digits + sizeof digits, m_integer).ptr - digits;
-    }
+    case Kind::Integer:
+        return static_cast<qsizetype>(digitsOf(m_integer).size);
     case Kind::Decimal:
         return m_text.size();
     case Kind::Null:
@@ -77,9 +91,8 @@ QChar *TSqlValue::writeLiteral(QChar *out) const {
     case Kind::Text:
         return writeTextLiteral(out, m_text);
     case Kind::Integer: {
-        char digits[20];
-        const char *end = std::to_chars(digits, digits + sizeof digits, m_integer).ptr;
-        return std::copy(static_cast<const char *>(digits), end, out);
+        const TDigits d = digitsOf(m_integer);
+        return std::copy(d.text, d.text + d.size, out);
     }
     case Kind::Decimal:
         return std::copy(m_text.begin(), m_text.end(), out);
